@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 
 #include "app/application_title.hpp"
 #include "app/design_font.hpp"
@@ -17,6 +18,14 @@ namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
+// The form's control of that object name and kind.
+template <typename Control>
+Control& Child(const QWidget& form, std::string_view name) {
+    auto* control = form.findChild<Control*>(FromUtf8(name));
+    if (control == nullptr) throw std::logic_error("the form has no control " + std::string(name));
+    return *control;
+}
+
 }  // namespace
 
 std::uint64_t MainWindow::SeedFromClock() {
@@ -25,6 +34,21 @@ std::uint64_t MainWindow::SeedFromClock() {
 
 MainWindow::MainWindow(SeedSource nextSeed) : ui_(std::make_unique<Ui::Form1>()), nextSeed_(nextSeed) {
     ui_->setupUi(this);
+    // The fields and their captions are named in the settings table, which also holds their texts;
+    // the captions are in place before the font is chosen to fit them.
+    for (const SettingEntry& entry : kSettingTable) {
+        QLineEdit& edit = Child<QLineEdit>(*this, entry.editName);
+        edit.setText(FromUtf8(entry.defaultText));
+        Child<QLabel>(*this, entry.labelName).setText(FromUtf8(entry.caption));
+        settingEdits_[IndexOf(entry.field)] = &edit;
+    }
+    for (const CodeEntry& entry : kCodeTable) {
+        QLineEdit& edit = Child<QLineEdit>(*this, entry.editName);
+        edit.setText(FromUtf8(entry.defaultText));
+        Child<QLabel>(*this, entry.labelName).setText(FromUtf8(entry.caption));
+        codeEdits_[IndexOf(entry.field)] = &edit;
+    }
+
     label7Width_ = ui_->Label7->width();
     ui_->Label6->setText(QStringLiteral("zxmaze " ZXMAZE_VERSION));
     setFont(DesignFont(*this));
@@ -40,10 +64,6 @@ MainWindow::MainWindow(SeedSource nextSeed) : ui_(std::make_unique<Ui::Form1>())
     ui_->RadioGroup1Items->setId(ui_->RadioGroup1Item1, 1);
     ui_->RadioGroup2Items->setId(ui_->RadioGroup2Item0, 0);
     ui_->RadioGroup2Items->setId(ui_->RadioGroup2Item1, 1);
-
-    settingEdits_ = {ui_->Edit4, ui_->Edit5, ui_->Edit1, ui_->Edit2,  ui_->Edit3,  ui_->Edit6,
-                     ui_->Edit7, ui_->Edit8, ui_->Edit9, ui_->Edit10, ui_->Edit11, ui_->Edit12};
-    codeEdits_ = {ui_->Edit13, ui_->Edit14, ui_->Edit15, ui_->Edit16, ui_->Edit17, ui_->Edit18};
 
     // The window opens with the focus on the first control of the tab order, the button.
     ui_->Button1->setFocus();
@@ -83,7 +103,7 @@ std::string MainWindow::CodeText(CodeField field) const {
 }
 
 FileCoding MainWindow::Coding() const {
-    return ui_->RadioGroup2Items->checkedId() == 1 ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
+    return ui_->RadioGroup2Items->checkedId() == 1 ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
 }
 
 bool MainWindow::StepByStep() const { return ui_->CheckBox1->isChecked(); }

@@ -19,12 +19,9 @@ class DefaultHost : public Host {
 public:
     std::string listingPath = "labirint.txt";
 
-    std::string SettingText(SettingField field) const override {
-        static const char* const kDefaults[] = {"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"};
-        return kDefaults[static_cast<int>(field)];
-    }
-    std::string CodeText(CodeField field) const override { return std::to_string("012345"[static_cast<int>(field)] - '0'); }
-    FileCoding Coding() const override { return FileCoding::fcBytePerCell; }
+    std::string SettingText(SettingField field) const override { return std::string(EntryOf(field).defaultText); }
+    std::string CodeText(CodeField field) const override { return std::string(EntryOf(field).defaultText); }
+    FileCoding Coding() const override { return FileCoding::BytePerCell; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return listingPath; }
     void SetStatus(std::string_view) override {}
@@ -104,7 +101,7 @@ void BM_PhaseListing(benchmark::State& state) {
     generator->Generate(host, 0);
     const auto texts = ReadCodeTexts(host);
     for (auto _ : state) {
-        std::string listing = FormatListing(generator->Grid(), 127, 63, FileCoding::fcBytePerCell, texts);
+        std::string listing = FormatListing(generator->Grid(), 127, 63, FileCoding::BytePerCell, texts);
         benchmark::DoNotOptimize(listing.data());
     }
 }

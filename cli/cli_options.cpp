@@ -7,36 +7,14 @@
 namespace zxmaze {
 namespace {
 
-struct TextOption {
-    const char* name;
-    const char* field;
-    const char* defaultText;
-};
-
-// In SettingField order.
-constexpr TextOption kSettingOptions[12] = {
-    {"--columns", "Number of cells in length", "128"},
-    {"--rows", "Number of cells in width", "64"},
-    {"--keep-corridor", "Probability for continuation of current corridor, % (with --random-node)", "50"},
-    {"--same-direction", "Probability for continuation of current corridor to the same, %", "90"},
-    {"--attempts", "Number of attempts for generation from current corridor", "10"},
-    {"--halls", "Number of halls", "50"},
-    {"--max-hall", "Maximal hall length/width, cells", "5"},
-    {"--pillars", "Probability for pillars in halls, %", "100"},
-    {"--wall2", "Probability for walls of type 2, %", "20"},
-    {"--enemies-left", "Probability for enemies in left part of maze, %", "2"},
-    {"--enemies-right", "Probability for enemies in right part of maze, %", "6"},
-    {"--boxes", "Probability for box, %", "1"},
-};
-
-// In CodeField order.
-constexpr TextOption kCodeOptions[6] = {
-    {"--code-corridor", "Code text of a corridor", "0"}, {"--code-wall1", "Code text of a type-1 wall", "1"},
-    {"--code-pillar", "Code text of a pillar", "2"},     {"--code-wall2", "Code text of a type-2 wall", "3"},
-    {"--code-enemy", "Code text of an enemy", "4"},      {"--code-box", "Code text of a box", "5"},
-};
-
 constexpr const char* kFlags[] = {"--random-node", "--half-byte"};
+
+// The window's caption, and for the one setting that only counts with a flag, that flag.
+std::string SettingHelp(const SettingEntry& entry) {
+    std::string help(entry.caption);
+    if (entry.field == SettingField::KeepCorridorPercent) help += " (with --random-node)";
+    return help;
+}
 
 const char* const kUsageHint = "Run with --help for the options.";
 
@@ -52,8 +30,8 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
 
 bool IsValueOption(const std::string& name) {
     static const std::vector<std::string> extra = {"--seed", "--count", "--output", "--png", "--bin"};
-    for (const auto& option : kSettingOptions) if (name == option.name) return true;
-    for (const auto& option : kCodeOptions) if (name == option.name) return true;
+    for (const SettingEntry& entry : kSettingTable) if (name == entry.option) return true;
+    for (const CodeEntry& entry : kCodeTable) if (name == entry.option) return true;
     return std::find(extra.begin(), extra.end(), name) != extra.end();
 }
 
@@ -112,15 +90,17 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
     app.set_version_flag("--version", std::string("zxmaze-cli ") + ZXMAZE_VERSION);
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
-    for (std::size_t i = 0; i < options.settingTexts.size(); ++i) {
-        options.settingTexts[i] = kSettingOptions[i].defaultText;
-        app.add_option(kSettingOptions[i].name, options.settingTexts[i], kSettingOptions[i].field)
-            ->capture_default_str()->type_name("TEXT");
+    for (const SettingEntry& entry : kSettingTable) {
+        std::string& text = options.settingTexts[IndexOf(entry.field)];
+        text = entry.defaultText;
+        app.add_option(std::string(entry.option), text, SettingHelp(entry))->capture_default_str()->type_name("TEXT");
     }
-    for (std::size_t i = 0; i < options.codeTexts.size(); ++i) {
-        options.codeTexts[i] = kCodeOptions[i].defaultText;
-        app.add_option(kCodeOptions[i].name, options.codeTexts[i], kCodeOptions[i].field)
-            ->capture_default_str()->type_name("TEXT");
+    for (const CodeEntry& entry : kCodeTable) {
+        std::string& text = options.codeTexts[IndexOf(entry.field)];
+        text = entry.defaultText;
+        app.add_option(std::string(entry.option), text, "Code text of " + std::string(entry.caption))
+            ->capture_default_str()
+            ->type_name("TEXT");
     }
     app.add_flag("--random-node", options.randomNode,
                  "Grow from a random node with the --keep-corridor probability (default: the newest)");

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "core/settings_table.hpp"
+
 namespace zxmaze {
 
 // What one call of zxmaze-cli asks for. The settings are texts, exactly as the window's fields
 // would hold them, so they go through the same intake and give the same messages.
 struct CliOptions {
-    std::array<std::string, 12> settingTexts;  // in SettingField order
-    std::array<std::string, 6> codeTexts;      // in CodeField order
+    std::array<std::string, kSettingCount> settingTexts;  // in SettingField order
+    std::array<std::string, kCodeCount> codeTexts;        // in CodeField order
     bool randomNode = false;
     bool halfByte = false;
     std::optional<std::uint64_t> seed;

@@ -41,8 +41,11 @@ void WriteExtraFile(const char* what, const std::string& path, const std::string
 }
 
 // The option names of the six code texts, for messages.
-const std::array<std::string, 6> kCodeOptionNames = {"--code-corridor", "--code-wall1", "--code-pillar",
-                                                      "--code-wall2",    "--code-enemy", "--code-box"};
+std::array<std::string, kCodeCount> CodeOptionNames() {
+    std::array<std::string, kCodeCount> names;
+    for (const CodeEntry& entry : kCodeTable) names[IndexOf(entry.field)] = entry.option;
+    return names;
+}
 
 }  // namespace
 
@@ -53,9 +56,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return parse.status;
     }
     const CliOptions& options = *parse.options;
-    const FileCoding coding = options.halfByte ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
+    const FileCoding coding = options.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     if (options.bin) {
-        if (const auto problem = BinaryImageProblem(coding, options.codeTexts, kCodeOptionNames)) {
+        if (const auto problem = BinaryImageProblem(coding, options.codeTexts, CodeOptionNames())) {
             err << "zxmaze-cli: --bin: " << *problem << "\nRun with --help for the options.\n";
             return 2;
         }

@@ -1,6 +1,6 @@
 #include "export/binary_image.hpp"
 
-#include "generator/cell_code.hpp"
+#include "export/code_field_by_cell.hpp"
 #include "generator/text_to_integer.hpp"
 
 namespace zxmaze {
@@ -19,31 +19,25 @@ std::optional<unsigned> HexByte(const std::string& digits) {
     return value;
 }
 
-// The same mapping from cell values to texts as the listing, as numbers.
+// The listing's texts as numbers, for each of the 256 cell values.
 std::array<std::uint8_t, 256> ValueByCell(const CodeTexts& texts) {
-    const auto number = [&](CodeField field) {
-        return static_cast<std::uint8_t>(HexByte("0" + texts[static_cast<std::size_t>(field)]).value_or(0));
-    };
-    std::array<std::uint8_t, 256> table;
-    table.fill(number(CodeField::Edit14Wall1));
-    table[ccCorridor] = number(CodeField::Edit13Corridor);
-    table[ccBox] = number(CodeField::Edit18Box);
-    table[ccWall2] = number(CodeField::Edit16Wall2);
-    table[ccPillar] = number(CodeField::Edit15Pillar);
-    table[ccEnemy] = number(CodeField::Edit17Enemy);
+    std::array<std::uint8_t, kCodeCount> numbers{};
+    for (std::size_t i = 0; i < kCodeCount; ++i) numbers[i] = static_cast<std::uint8_t>(HexByte("0" + texts[i]).value_or(0));
+    std::array<std::uint8_t, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) table[value] = numbers[IndexOf(kCodeFieldByCell[value])];
     return table;
 }
 
 }  // namespace
 
 std::optional<std::string> BinaryImageProblem(FileCoding coding, const CodeTexts& texts,
-                                              const std::array<std::string, 6>& fieldNames) {
+                                              const std::array<std::string, kCodeCount>& fieldNames) {
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const std::string& text = texts[i];
-        if (coding == FileCoding::fcBytePerCell && !HexByte("0" + text)) {
+        if (coding == FileCoding::BytePerCell && !HexByte("0" + text)) {
             return fieldNames[i] + " '" + text + "' does not make a byte after #0";
         }
-        if (coding == FileCoding::fcHalfBytePerCell && (text.size() != 1 || !HexByte(text))) {
+        if (coding == FileCoding::HalfBytePerCell && (text.size() != 1 || !HexByte(text))) {
             return fieldNames[i] + " '" + text + "' is not one hexadecimal digit";
         }
     }
@@ -54,7 +48,7 @@ std::string AssembleBinaryImage(const MazeGrid& grid, int lastX, int lastY, File
     const auto value = ValueByCell(texts);
     std::string bytes;
     for (int y = 0; y <= lastY; ++y) {
-        if (coding == FileCoding::fcBytePerCell) {
+        if (coding == FileCoding::BytePerCell) {
             for (int x = 0; x <= lastX; ++x) bytes += static_cast<char>(value[grid.At(x, y)]);
         } else {
             // Left cell in the high digit; with an odd width the last pair takes the column right of the maze.

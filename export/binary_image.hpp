@@ -13,7 +13,7 @@ namespace zxmaze {
 // when it would: in the byte coding "#0" and a text must be a hexadecimal byte, in the half-byte
 // coding each text must be one hexadecimal digit. `fieldNames` names the six texts for the message.
 std::optional<std::string> BinaryImageProblem(FileCoding coding, const CodeTexts& texts,
-                                              const std::array<std::string, 6>& fieldNames);
+                                              const std::array<std::string, kCodeCount>& fieldNames);
 
 // The bytes an assembler makes of the listing's "defb" lines: one byte per entry, rows from the
 // top. The code texts must have passed BinaryImageProblem.

@@ -5,22 +5,15 @@
 #include <string_view>
 #include <vector>
 
-#include "generator/cell_code.hpp"
+#include "export/code_field_by_cell.hpp"
 
 namespace zxmaze {
 namespace {
 
-// The text for each of the 256 cell values. Unopened hall numbers go through the same table:
-// 2 reads as a box, 3 as a type-2 wall, 4 as a pillar, 6 as an enemy, any other as a type-1 wall.
+// The text for each of the 256 cell values.
 std::array<std::string_view, 256> TextByValue(const CodeTexts& texts) {
-    const auto text = [&](CodeField field) { return std::string_view(texts[static_cast<std::size_t>(field)]); };
-    std::array<std::string_view, 256> table;
-    table.fill(text(CodeField::Edit14Wall1));
-    table[ccCorridor] = text(CodeField::Edit13Corridor);
-    table[ccBox] = text(CodeField::Edit18Box);
-    table[ccWall2] = text(CodeField::Edit16Wall2);
-    table[ccPillar] = text(CodeField::Edit15Pillar);
-    table[ccEnemy] = text(CodeField::Edit17Enemy);
+    std::array<std::string_view, 256> table{};
+    for (std::size_t value = 0; value < table.size(); ++value) table[value] = texts[IndexOf(kCodeFieldByCell[value])];
     return table;
 }
 
@@ -28,7 +21,7 @@ std::array<std::string_view, 256> TextByValue(const CodeTexts& texts) {
 
 CodeTexts ReadCodeTexts(const Host& host) {
     CodeTexts texts;
-    for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = host.CodeText(static_cast<CodeField>(i));
+    for (const CodeEntry& entry : kCodeTable) texts[IndexOf(entry.field)] = host.CodeText(entry.field);
     return texts;
 }
 
@@ -83,7 +76,7 @@ struct Piece {
 
 std::string FormatListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding, const CodeTexts& texts) {
     const auto table = TextByValue(texts);
-    const bool bytePerCell = coding == FileCoding::fcBytePerCell;
+    const bool bytePerCell = coding == FileCoding::BytePerCell;
     // Each cell's entry: "#0" and its text in the byte coding; in the half-byte coding the left cell
     // of a pair brings "#" and its text, the right one only its text.
     std::vector<Piece> left;

@@ -9,7 +9,7 @@
 namespace zxmaze {
 
 // The six code texts, in the order of CodeField.
-using CodeTexts = std::array<std::string, 6>;
+using CodeTexts = std::array<std::string, kCodeCount>;
 
 CodeTexts ReadCodeTexts(const Host& host);
 

@@ -80,18 +80,18 @@ bool SameGrid(const MazeGrid& a, const MazeGrid& b) {
 std::string PlainListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding, const CodeTexts& texts) {
     const auto text = [&](std::uint8_t value) -> const std::string& {
         switch (value) {
-            case ccCorridor: return texts[0];
-            case ccPillar: return texts[2];
-            case ccWall2: return texts[3];
-            case ccEnemy: return texts[4];
-            case ccBox: return texts[5];
+            case CellValue(CellCode::Corridor): return texts[0];
+            case CellValue(CellCode::Pillar): return texts[2];
+            case CellValue(CellCode::Wall2): return texts[3];
+            case CellValue(CellCode::Enemy): return texts[4];
+            case CellValue(CellCode::Box): return texts[5];
             default: return texts[1];
         }
     };
     std::string out = "; maze " + std::to_string(lastX + 1) + "x" + std::to_string(lastY + 1) + "\r\n\r\n";
     for (int y = 0; y <= lastY; ++y) {
         out += "defb ";
-        if (coding == FileCoding::fcBytePerCell) {
+        if (coding == FileCoding::BytePerCell) {
             for (int x = 0; x <= lastX; ++x) out += (x > 0 ? ",#0" : "#0") + text(grid.At(x, y));
         } else {
             for (int x = 0; x <= lastX; x += 2) out += (x > 0 ? ",#" : "#") + text(grid.At(x, y)) + text(grid.At(x + 1, y));
@@ -105,7 +105,7 @@ void CheckListingShape(const std::string& listing, int lastX, int lastY, FileCod
     for (const auto& text : texts) {
         if (text.find_first_of(",\r\n") != std::string::npos) return;  // the shape is then not countable
     }
-    const std::size_t entries = coding == FileCoding::fcBytePerCell ? static_cast<std::size_t>(lastX) + 1
+    const std::size_t entries = coding == FileCoding::BytePerCell ? static_cast<std::size_t>(lastX) + 1
                                                                     : static_cast<std::size_t>(lastX) / 2 + 1;
     std::size_t lines = 0;
     std::size_t from = 0;
@@ -153,8 +153,8 @@ __attribute__((no_sanitize("coverage"))) void CheckPicture(const MazeGenerator& 
             const std::uint8_t now = generator.Grid().At(x, y);
             const std::uint8_t grown = generator.GridAfterGrowth().At(x, y);
             bool fine = is(ColourOf(static_cast<CellCode>(now)));
-            if (grown > ccWall1 && now == grown) fine = fine || is(ColourOf(ccWall1)) || (now == ccPillar && is(ColourOf(ccPillar)));
-            if (hallZero && now == ccCorridor) fine = fine || is(ColourOf(ccWall1));
+            if (IsHallNumber(grown) && now == grown) fine = fine || is(ColourOf(CellCode::Wall1)) || (now == CellCode::Pillar && is(ColourOf(CellCode::Pillar)));
+            if (hallZero && now == CellCode::Corridor) fine = fine || is(ColourOf(CellCode::Wall1));
             if (x == 1 && y == 1) fine = fine || is(kWhite);
             if (!fine) {
                 Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") has the wrong colour for cell value " +
@@ -187,7 +187,7 @@ void OneRun(MazeGenerator& generator, const std::vector<std::string>& lines, std
     for (std::size_t i = 0; i < 6; ++i) {
         if (line(13 + i)) host.codes[i] = line(13 + i)->substr(0, kMaxCodeText);
     }
-    host.coding = control.find('h') != std::string::npos ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
+    host.coding = control.find('h') != std::string::npos ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     generator.SetRandomNodeMode(control.find('r') != std::string::npos);
 
     const auto refusal = ExpectedRefusal(host);

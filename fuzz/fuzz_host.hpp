@@ -13,13 +13,18 @@ namespace zxmaze::fuzz {
 // its pauses would only slow the fuzzer down.
 class FuzzHost : public Host {
 public:
-    std::array<std::string, 12> settings{"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"};
-    std::array<std::string, 6> codes{"0", "1", "2", "3", "4", "5"};
-    FileCoding coding = FileCoding::fcBytePerCell;
+    FuzzHost() {
+        for (const SettingEntry& entry : kSettingTable) settings[IndexOf(entry.field)] = entry.defaultText;
+        for (const CodeEntry& entry : kCodeTable) codes[IndexOf(entry.field)] = entry.defaultText;
+    }
+
+    std::array<std::string, kSettingCount> settings;
+    std::array<std::string, kCodeCount> codes;
+    FileCoding coding = FileCoding::BytePerCell;
     std::string status;
 
-    std::string SettingText(SettingField field) const override { return settings[static_cast<std::size_t>(field)]; }
-    std::string CodeText(CodeField field) const override { return codes[static_cast<std::size_t>(field)]; }
+    std::string SettingText(SettingField field) const override { return settings[IndexOf(field)]; }
+    std::string CodeText(CodeField field) const override { return codes[IndexOf(field)]; }
     FileCoding Coding() const override { return coding; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return "labirint.txt"; }

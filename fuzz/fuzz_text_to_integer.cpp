@@ -48,7 +48,7 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
         Check(error.DisplayText() == message + (stop ? "." : ""), "the shown message and its full stop");
     }
 
-    const bool isSize = field == SettingField::Edit4 || field == SettingField::Edit5;
+    const bool isSize = field == SettingField::Columns || field == SettingField::Rows;
     const bool refused = !expected || (isSize && !IsMazeSize(*expected));
     // A message is a C string: a text with a NUL in it (which neither a window field nor a
     // command-line argument can hold) is quoted up to the NUL.
@@ -56,7 +56,7 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
     if (!expected) {
         Check(message == shown(NotAnIntegerMessage(text)), "refused text, got message '" + message + "'");
     } else if (refused) {
-        Check(message == shown(OutOfRangeMessage(text, field == SettingField::Edit4)), "out of range, got '" + message + "'");
+        Check(message == shown(OutOfRangeMessage(text, field == SettingField::Columns)), "out of range, got '" + message + "'");
     } else {
         Check(message.empty(), "accepted text refused: '" + message + "'");
     }
@@ -68,7 +68,7 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
             Check(stored[i] == untouched[i], "a field at or after the refused one changed");
         } else if (i == index) {
             const auto bits = static_cast<std::uint32_t>(*expected);
-            const unsigned want = field == SettingField::Edit6 ? (bits & 0xFFFFU)
+            const unsigned want = field == SettingField::HallCount ? (bits & 0xFFFFU)
                                   : isSize                      ? ((bits - 1U) & 0xFFU)
                                                                 : (bits & 0xFFU);
             Check(stored[i] == want, "stored value of the fuzzed field");
@@ -91,8 +91,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got) Check(*got == *expected, "value against the rules");
 
     // A size field (with its range), a percent, and the 16-bit halls field.
-    for (const SettingField field : {SettingField::Edit4, SettingField::Edit5, SettingField::Edit1, SettingField::Edit6,
-                                     SettingField::Edit12}) {
+    for (const SettingField field : {SettingField::Columns, SettingField::Rows, SettingField::KeepCorridorPercent, SettingField::HallCount,
+                                     SettingField::BoxPercent}) {
         CheckIntake(field, text, expected);
     }
     return 0;

@@ -158,7 +158,7 @@ void MazeGenerator::CarveStep(Direction direction) {
     const int y = node.y;
     const Step step = StepOf(direction);
     state_.HallFound = grid_.At(x + step.dx, y + step.dy);
-    if (state_.HallFound > ccWall1) {
+    if (IsHallNumber(state_.HallFound)) {
         CarveHall();
     } else {
         OpenCell(x + step.dx, y + step.dy);
@@ -166,9 +166,9 @@ void MazeGenerator::CarveStep(Direction direction) {
 }
 
 void MazeGenerator::OpenCell(int x, int y) {
-    grid_.At(x, y) = ccCorridor;
+    grid_.At(x, y) = CellValue(CellCode::Corridor);
     nodes_.Append(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
-    picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), ccCorridor);
+    picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), CellCode::Corridor);
 }
 
 void MazeGenerator::CarveHall() {

@@ -12,27 +12,27 @@ constexpr int kDown = 1;
 // All eight neighbours open: open cells hold 0, so their bits or-ed together are 0.
 bool AllNeighboursOpen(const std::uint8_t* cell) {
     return (cell[kLeft + kUp] | cell[kUp] | cell[kRight + kUp] | cell[kLeft] | cell[kRight] |
-            cell[kLeft + kDown] | cell[kDown] | cell[kRight + kDown]) == ccCorridor;
+            cell[kLeft + kDown] | cell[kDown] | cell[kRight + kDown]) == CellValue(CellCode::Corridor);
 }
 
 // Two orthogonal neighbours still type-1 wall with the open diagonal between them: turning this
 // wall into a type-2 wall would change the look of a corridor's inner corner.
 // Evaluated without short cuts: the cells are in cache, a mispredicted branch is not.
 bool IsInnerCorner(const std::uint8_t* cell) {
-    const bool wallAbove = cell[kUp] == ccWall1;
-    const bool wallBelow = cell[kDown] == ccWall1;
-    const bool wallLeft = cell[kLeft] == ccWall1;
-    const bool wallRight = cell[kRight] == ccWall1;
-    return (wallAbove & wallRight & (cell[kRight + kUp] == ccCorridor)) |
-           (wallLeft & wallAbove & (cell[kLeft + kUp] == ccCorridor)) |
-           (wallLeft & wallBelow & (cell[kLeft + kDown] == ccCorridor)) |
-           (wallRight & wallBelow & (cell[kRight + kDown] == ccCorridor));
+    const bool wallAbove = cell[kUp] == CellCode::Wall1;
+    const bool wallBelow = cell[kDown] == CellCode::Wall1;
+    const bool wallLeft = cell[kLeft] == CellCode::Wall1;
+    const bool wallRight = cell[kRight] == CellCode::Wall1;
+    return (wallAbove & wallRight & (cell[kRight + kUp] == CellCode::Corridor)) |
+           (wallLeft & wallAbove & (cell[kLeft + kUp] == CellCode::Corridor)) |
+           (wallLeft & wallBelow & (cell[kLeft + kDown] == CellCode::Corridor)) |
+           (wallRight & wallBelow & (cell[kRight + kDown] == CellCode::Corridor));
 }
 
 }  // namespace
 
 void MazeGenerator::Decorate(int x, int y, CellCode code) {
-    grid_.At(x, y) = code;
+    grid_.At(x, y) = CellValue(code);
     picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), code);
 }
 
@@ -53,10 +53,10 @@ void MazeGenerator::DecorateMaze() {
             const std::uint64_t draw = random.Bits();
             const std::uint8_t* cell = grid_.Cell(x, y);
             const bool allOpen = AllNeighboursOpen(cell);
-            if (pillar.Below(draw) & allOpen) Decorate(x, y, ccPillar);
+            if (pillar.Below(draw) & allOpen) Decorate(x, y, CellCode::Pillar);
             // On the cell's value after the pillar rule, with the same draw.
             const bool innerCorner = IsInnerCorner(cell);
-            if (wall2.Below(draw) & (*cell == ccWall1) & !innerCorner) Decorate(x, y, ccWall2);
+            if (wall2.Below(draw) & (*cell == CellCode::Wall1) & !innerCorner) Decorate(x, y, CellCode::Wall2);
         }
     }
 
@@ -64,13 +64,13 @@ void MazeGenerator::DecorateMaze() {
         for (int x = firstX; x <= lastX; ++x) {
             for (int y = 1; y <= lastInnerY; ++y) {
                 const bool fires = chance.Below(random.Bits());
-                if (fires & (grid_.At(x, y) == ccCorridor)) Decorate(x, y, code);
+                if (fires & (grid_.At(x, y) == CellCode::Corridor)) Decorate(x, y, code);
             }
         }
     };
-    scatter(1, middle, PercentLimit(settings_.EnemyLeftPercent), ccEnemy);
-    scatter(middle + 1, lastInnerX, PercentLimit(settings_.EnemyRightPercent), ccEnemy);
-    scatter(1, lastInnerX, PercentLimit(settings_.BoxPercent), ccBox);
+    scatter(1, middle, PercentLimit(settings_.EnemyLeftPercent), CellCode::Enemy);
+    scatter(middle + 1, lastInnerX, PercentLimit(settings_.EnemyRightPercent), CellCode::Enemy);
+    scatter(1, lastInnerX, PercentLimit(settings_.BoxPercent), CellCode::Box);
     random_ = random;
 }
 

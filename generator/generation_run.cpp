@@ -31,17 +31,17 @@ void MazeGenerator::Generate(Host& host, std::uint64_t seed) {
 // Every cell of the maze becomes a type-1 wall, and is painted so; the rest of the grid is kept.
 void MazeGenerator::ResetGrid() {
     for (int x = 0; x <= settings_.LastX; ++x) {
-        for (int y = 0; y <= settings_.LastY; ++y) grid_.At(x, y) = ccWall1;
+        for (int y = 0; y <= settings_.LastY; ++y) grid_.At(x, y) = CellValue(CellCode::Wall1);
     }
-    picture_.PaintArea(settings_.LastX, settings_.LastY, ccWall1);
+    picture_.PaintArea(settings_.LastX, settings_.LastY, CellCode::Wall1);
 }
 
 // Every maze grows from (1, 1), its only node at first.
 void MazeGenerator::OpenStartCell() {
     nodes_.Reset(1, 1);
     state_.MaxNodeCount = 1;
-    grid_.At(1, 1) = ccCorridor;
-    picture_.PaintCell(1, 1, ccCorridor);
+    grid_.At(1, 1) = CellValue(CellCode::Corridor);
+    picture_.PaintCell(1, 1, CellCode::Corridor);
 }
 
 bool RunAndReport(MazeGenerator& generator, Host& host, std::uint64_t seed) {

@@ -3,17 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "core/settings_table.hpp"
+
 namespace zxmaze {
 
 class Picture;
-
-// The twelve numeric fields, in the order a run reads them.
-enum class SettingField { Edit4, Edit5, Edit1, Edit2, Edit3, Edit6, Edit7, Edit8, Edit9, Edit10, Edit11, Edit12 };
-
-// The six code texts of the listing.
-enum class CodeField { Edit13Corridor, Edit14Wall1, Edit15Pillar, Edit16Wall2, Edit17Enemy, Edit18Box };
-
-enum class FileCoding { fcBytePerCell = 0, fcHalfBytePerCell = 1 };
 
 // Everything the engine needs from the window: the window implements it, and so does the CLI.
 class Host {

@@ -33,18 +33,18 @@ std::uint8_t ReadByte(const Host& host, SettingField field) {
 }  // namespace
 
 void ReadSettings(const Host& host, GeneratorSettings& settings) {
-    settings.LastX = ReadLastIndex(host, SettingField::Edit4, "length");
-    settings.LastY = ReadLastIndex(host, SettingField::Edit5, "width");
-    settings.KeepCorridorPercent = ReadByte(host, SettingField::Edit1);
-    settings.SameDirectionPercent = ReadByte(host, SettingField::Edit2);
-    settings.AttemptsPerNode = ReadByte(host, SettingField::Edit3);
-    settings.HallCount = static_cast<std::uint16_t>(ReadInteger(host.SettingText(SettingField::Edit6)));
-    settings.MaxHallSize = ReadByte(host, SettingField::Edit7);
-    settings.PillarPercent = ReadByte(host, SettingField::Edit8);
-    settings.Wall2Percent = ReadByte(host, SettingField::Edit9);
-    settings.EnemyLeftPercent = ReadByte(host, SettingField::Edit10);
-    settings.EnemyRightPercent = ReadByte(host, SettingField::Edit11);
-    settings.BoxPercent = ReadByte(host, SettingField::Edit12);
+    settings.LastX = ReadLastIndex(host, SettingField::Columns, "length");
+    settings.LastY = ReadLastIndex(host, SettingField::Rows, "width");
+    settings.KeepCorridorPercent = ReadByte(host, SettingField::KeepCorridorPercent);
+    settings.SameDirectionPercent = ReadByte(host, SettingField::SameDirectionPercent);
+    settings.AttemptsPerNode = ReadByte(host, SettingField::AttemptsPerNode);
+    settings.HallCount = static_cast<std::uint16_t>(ReadInteger(host.SettingText(SettingField::HallCount)));
+    settings.MaxHallSize = ReadByte(host, SettingField::MaxHallSize);
+    settings.PillarPercent = ReadByte(host, SettingField::PillarPercent);
+    settings.Wall2Percent = ReadByte(host, SettingField::Wall2Percent);
+    settings.EnemyLeftPercent = ReadByte(host, SettingField::EnemyLeftPercent);
+    settings.EnemyRightPercent = ReadByte(host, SettingField::EnemyRightPercent);
+    settings.BoxPercent = ReadByte(host, SettingField::BoxPercent);
 }
 
 }  // namespace zxmaze

@@ -18,12 +18,12 @@ inline constexpr Rgb kWhite{255, 255, 255};
 // never reach here; they fall back to the wall's blue, which is how an unopened hall looks.
 constexpr Rgb ColourOf(CellCode code) {
     switch (code) {
-        case ccCorridor: return kWhite;
-        case ccWall1: return {0, 0, 255};
-        case ccBox: return {255, 255, 0};
-        case ccWall2: return {0, 0, 0};
-        case ccPillar: return {128, 128, 128};
-        case ccEnemy: return {255, 0, 0};
+        case CellCode::Corridor: return kWhite;
+        case CellCode::Wall1: return {0, 0, 255};
+        case CellCode::Box: return {255, 255, 0};
+        case CellCode::Wall2: return {0, 0, 0};
+        case CellCode::Pillar: return {128, 128, 128};
+        case CellCode::Enemy: return {255, 0, 0};
     }
     return {0, 0, 255};
 }

@@ -8,7 +8,7 @@ namespace zxmaze {
 
 void Picture::Clear() {
     hasImage_ = true;
-    blocks_.fill(ccCorridor);
+    blocks_.fill(CellCode::Corridor);
 }
 
 void Picture::PaintArea(int lastX, int lastY, CellCode code) {

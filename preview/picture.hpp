@@ -36,7 +36,7 @@ public:
 
 private:
     bool hasImage_ = false;
-    std::array<CellCode, kCells * kCells> blocks_{};  // [y][x]; ccCorridor is white
+    std::array<CellCode, kCells * kCells> blocks_{};  // [y][x]; CellCode::Corridor is white
 };
 
 }  // namespace zxmaze

@@ -23,10 +23,10 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
 
     // A hall cell left closed keeps its number; a pillar placed on one changes it (unless the
     // number was the pillar's own code, when the two cannot be told apart).
-    const auto unreached = [&](int x, int y) { return grown.At(x, y) > ccWall1 && finished.At(x, y) == grown.At(x, y); };
+    const auto unreached = [&](int x, int y) { return IsHallNumber(grown.At(x, y)) && finished.At(x, y) == grown.At(x, y); };
     const auto open = [&](int x, int y) {
         const std::uint8_t value = finished.At(x, y);
-        return (value == ccCorridor || value == ccEnemy || value == ccBox) && !unreached(x, y);
+        return (value == CellCode::Corridor || value == CellCode::Enemy || value == CellCode::Box) && !unreached(x, y);
     };
 
     for (int x = 0; x <= lastX; ++x) {
@@ -36,11 +36,11 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
                 continue;
             }
             switch (finished.At(x, y)) {
-                case ccCorridor: ++report.corridor; break;
-                case ccBox: ++report.box; break;
-                case ccWall2: ++report.wall2; break;
-                case ccPillar: ++report.pillar; break;
-                case ccEnemy: ++report.enemy; break;
+                case CellValue(CellCode::Corridor): ++report.corridor; break;
+                case CellValue(CellCode::Box): ++report.box; break;
+                case CellValue(CellCode::Wall2): ++report.wall2; break;
+                case CellValue(CellCode::Pillar): ++report.pillar; break;
+                case CellValue(CellCode::Enemy): ++report.enemy; break;
                 default: ++report.wall1; break;
             }
         }

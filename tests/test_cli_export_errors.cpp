@@ -18,15 +18,6 @@ namespace zxmaze::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-const Args kSmall = {"--seed", "1", "--columns", "10", "--rows", "8"};
-
-Args With(Args more) {
-    Args args = kSmall;
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 const std::string kPrevious = "the previous listing\r\n";
 
@@ -34,7 +25,7 @@ TEST(ListingError, ReadOnlyListingIsKeptAndNoPictureWritten) {
     TempDir dir;
     WriteFile(dir.File("labirint.txt"), kPrevious);
     ASSERT_EQ(::chmod(dir.File("labirint.txt").c_str(), 0444), 0);
-    const CliCall call = RunCliIn(dir.Path(), With({"--png", "p.png"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
@@ -55,7 +46,7 @@ class ListingPathError : public ::testing::TestWithParam<PathCase> {};
 TEST_P(ListingPathError, StopsWithItsMessage) {
     TempDir dir;
     fs::create_directory(dir.Path() / "folder");
-    const CliCall call = RunCliIn(dir.Path(), With({"--output", GetParam().output, "--png", "p.png"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", GetParam().output, "--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, std::string("zxmaze-cli: ") + GetParam().error + "\n");
@@ -74,7 +65,7 @@ TEST(ListingError, FullDeviceIsDiskFull) {
     TempDir device;
     const std::string full = DeviceNode(device, "full", 7, "/dev/full");
     if (full.empty()) GTEST_SKIP() << "no full device can be made or used here";
-    const CliCall call = RunCliIn(dir.Path(), With({"--output", full}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", full}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: Disk full.\n");
@@ -91,7 +82,7 @@ TEST(ListingError, FullFileSystemKeepsThePreviousListing) {
         std::string path;
         ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
     } unmount{mnt};
-    const CliCall small = RunCliIn(mnt, With({}));
+    const CliCall small = RunCliIn(mnt, SmallRunWith({}));
     ASSERT_EQ(small.status, 0) << small.err;
     const std::string previous = ReadFile(mnt + "/labirint.txt");
     // 128 x 128 cells make a listing of about 67 KB: more than the whole file system holds.
@@ -121,7 +112,7 @@ TEST_P(PictureError, StopsAfterTheListing) {
     fs::create_directory(dir.Path() / "folder");
     WriteFile(dir.File("old.png"), "old picture");
     ASSERT_EQ(::chmod(dir.File("old.png").c_str(), 0444), 0);
-    const CliCall call = RunCliIn(dir.Path(), With({"--png", GetParam().png}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", GetParam().png}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, std::string("zxmaze-cli: cannot write picture '") + GetParam().png + "': " +
@@ -142,7 +133,7 @@ TEST(PictureErrorOnDevice, FullDeviceIsDiskFull) {
     TempDir device;
     const std::string full = DeviceNode(device, "full", 7, "/dev/full");
     if (full.empty()) GTEST_SKIP() << "no full device can be made or used here";
-    const CliCall call = RunCliIn(dir.Path(), With({"--png", full}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", full}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: cannot write picture '" + full + "': Disk full.\n");
@@ -154,7 +145,7 @@ TEST(CountedRuns, StopAtTheFirstFailingListing) {
     TempDir dir;
     WriteFile(dir.File("l-2.txt"), kPrevious);
     ASSERT_EQ(::chmod(dir.File("l-2.txt").c_str(), 0444), 0);
-    const CliCall call = RunCliIn(dir.Path(), With({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << call.out;
     EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
@@ -165,7 +156,7 @@ TEST(CountedRuns, StopAtTheFirstFailingListing) {
 TEST(CountedRuns, StopAtTheFirstFailingPicture) {
     TempDir dir;
     fs::create_directory(dir.Path() / "p-2.png");
-    const CliCall call = RunCliIn(dir.Path(), With({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << call.out;
     EXPECT_EQ(call.err, "zxmaze-cli: cannot write picture 'p-2.png': File access denied.\n");
@@ -175,7 +166,7 @@ TEST(CountedRuns, StopAtTheFirstFailingPicture) {
 
 TEST(CountedRuns, StopAtABadSettingBeforeAnyFile) {
     TempDir dir;
-    const CliCall call = RunCliIn(dir.Path(), With({"--count", "3", "--max-hall", "5a", "--png", "p.png"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--max-hall", "5a", "--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: '5a' is not a valid integer value.\n");

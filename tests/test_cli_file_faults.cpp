@@ -43,15 +43,6 @@ namespace zxmaze::testing {
 namespace {
 
 namespace fs = std::filesystem;
-using Args = std::vector<std::string>;
-
-const Args kSmall = {"--seed", "1", "--columns", "10", "--rows", "8"};
-
-Args With(Args more) {
-    Args args = kSmall;
-    args.insert(args.end(), more.begin(), more.end());
-    return args;
-}
 
 const std::string kPrevious = "; the previous listing\r\n\r\ndefb #01,#01\r\ndefb #01,#00\r\n";
 
@@ -248,7 +239,7 @@ TEST_P(AsOtherUser, MayWriteOnlyWhereItsRightsAllow) {
         GTEST_SKIP() << "zxmaze-cli cannot be started as nobody here (status " << version.status << "): " << version.err;
     }
 
-    const ProcessRun run = RunProgram(dir.Path(), With({"--output", "maps/labirint.txt"}), setup);
+    const ProcessRun run = RunProgram(dir.Path(), SmallRunWith({"--output", "maps/labirint.txt"}), setup);
     if (c.error == nullptr) {
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_NE(ReadFile(folder / "labirint.txt"), kPrevious);
@@ -318,7 +309,7 @@ TEST(ImmutableListing, IsAccessDeniedAtTheRenameAndLeavesNoTemporaryFile) {
     ASSERT_EQ(::chmod(dir.File("labirint.txt").c_str(), 0666), 0);
     const Immutable locked(dir.File("labirint.txt"));
     if (!locked.IsSet()) GTEST_SKIP() << "cannot make a file immutable here (needs root and ext2/3/4, xfs, btrfs...)";
-    const CliCall call = RunCliIn(dir.Path(), kSmall);
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
@@ -333,7 +324,7 @@ TEST(ImmutableListing, ImmutableFolderRefusesANewListing) {
     const Immutable locked((dir.Path() / "maps").string());
     if (!locked.IsSet()) GTEST_SKIP() << "cannot make a folder immutable here (needs root and ext2/3/4, xfs, btrfs...)";
     for (const char* name : {"maps/labirint.txt", "maps/new.txt"}) {
-        const CliCall call = RunCliIn(dir.Path(), With({"--output", name}));
+        const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", name}));
         EXPECT_EQ(call.status, 1) << name;
         EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n") << name;
     }
@@ -400,7 +391,7 @@ TEST(ReadOnlyDisk, TurnedReadOnlyUnderAnExistingListingKeepsIt) {
     TempDir dir;
     const SmallDisk disk(dir);
     if (!disk.Mounted()) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (needs root): " << disk.WhyNot();
-    ASSERT_EQ(RunCliIn(disk.Path(), kSmall).status, 0);
+    ASSERT_EQ(RunCliIn(disk.Path(), SmallRunWith()).status, 0);
     const std::string previous = ReadFile(disk.Path() + "/labirint.txt");
     ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
 
@@ -419,7 +410,7 @@ TEST(LinkedListing, LinkToAFullDeviceIsDiskFullAndBothStay) {
     if (full.empty()) GTEST_SKIP() << "no full device can be made or used here";
     TempDir dir;
     fs::create_symlink(full, dir.Path() / "labirint.txt");
-    const CliCall call = RunCliIn(dir.Path(), kSmall);
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.err, "zxmaze-cli: Disk full.\n");
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "labirint.txt"));
@@ -451,7 +442,7 @@ TEST_P(LinkAcrossFolders, IsFollowedFromTheLinksOwnFolder) {
     fs::create_symlink(c.target, dir.Path() / "maps" / c.link);
     const auto before = ListFolder(dir.Path() / "other");
 
-    const CliCall call = RunCliIn(dir.Path(), With({"--output", std::string("maps/") + c.link}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", std::string("maps/") + c.link}));
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "maps" / c.link));
     EXPECT_EQ(ListFolder(dir.Path() / "maps"), std::vector<std::string>{c.link});
     if (c.error == nullptr) {
@@ -483,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PipeListing, WithoutAReaderFailsAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("labirint.txt").c_str(), 0644), 0);
-    const CliCall call = RunCliIn(dir.Path(), kSmall);
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, "zxmaze-cli: I/O error 6.\n");

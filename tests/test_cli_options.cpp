@@ -96,7 +96,7 @@ EngineResult EngineRuns(const std::vector<std::pair<SettingField, std::string>>&
     TempDir dir;
     FakeHost host;
     host.listingPath = dir.File("labirint.txt");
-    host.coding = halfByte ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
+    host.coding = halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     for (const auto& [field, text] : settings) host.settings[field] = text;
     for (const auto& [field, text] : codes) host.codes[field] = text;
     auto generator = std::make_unique<MazeGenerator>();
@@ -127,11 +127,11 @@ class EachOption : public ::testing::TestWithParam<OptionCase> {};
 TEST_P(EachOption, FeedsItsWindowField) {
     const OptionCase& c = GetParam();
     const bool randomNodes = std::find(c.extra.begin(), c.extra.end(), "--random-node") != c.extra.end();
-    std::vector<std::pair<SettingField, std::string>> settings = {{SettingField::Edit4, "40"},
-                                                                  {SettingField::Edit5, "30"}};
+    std::vector<std::pair<SettingField, std::string>> settings = {{SettingField::Columns, "40"},
+                                                                  {SettingField::Rows, "30"}};
     std::vector<std::pair<CodeField, std::string>> codes;
     for (std::size_t i = 0; i + 1 < c.extra.size(); ++i) {
-        if (c.extra[i] == "--boxes") settings.push_back({SettingField::Edit12, c.extra[i + 1]});
+        if (c.extra[i] == "--boxes") settings.push_back({SettingField::BoxPercent, c.extra[i + 1]});
     }
     const EngineResult base = EngineRuns(settings, codes, randomNodes, false, 5);
     if (c.code) {
@@ -155,24 +155,24 @@ TEST_P(EachOption, FeedsItsWindowField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EachOption,
-    ::testing::Values(OptionCase{"--columns", "33", SettingField::Edit4, {}, {}},
-                      OptionCase{"--rows", "21", SettingField::Edit5, {}, {}},
-                      OptionCase{"--keep-corridor", "0", SettingField::Edit1, {}, {"--random-node"}},
-                      OptionCase{"--same-direction", "0", SettingField::Edit2, {}, {}},
-                      OptionCase{"--attempts", "2", SettingField::Edit3, {}, {}},
-                      OptionCase{"--halls", "3", SettingField::Edit6, {}, {}},
-                      OptionCase{"--max-hall", "9", SettingField::Edit7, {}, {}},
-                      OptionCase{"--pillars", "0", SettingField::Edit8, {}, {}},
-                      OptionCase{"--wall2", "90", SettingField::Edit9, {}, {}},
-                      OptionCase{"--enemies-left", "60", SettingField::Edit10, {}, {}},
-                      OptionCase{"--enemies-right", "60", SettingField::Edit11, {}, {}},
-                      OptionCase{"--boxes", "60", SettingField::Edit12, {}, {}},
-                      OptionCase{"--code-corridor", "c", {}, CodeField::Edit13Corridor, {}},
-                      OptionCase{"--code-wall1", "w1", {}, CodeField::Edit14Wall1, {}},
-                      OptionCase{"--code-pillar", "p", {}, CodeField::Edit15Pillar, {}},
-                      OptionCase{"--code-wall2", "w2", {}, CodeField::Edit16Wall2, {}},
-                      OptionCase{"--code-enemy", "e", {}, CodeField::Edit17Enemy, {}},
-                      OptionCase{"--code-box", "b", {}, CodeField::Edit18Box, {"--boxes", "30"}}));
+    ::testing::Values(OptionCase{"--columns", "33", SettingField::Columns, {}, {}},
+                      OptionCase{"--rows", "21", SettingField::Rows, {}, {}},
+                      OptionCase{"--keep-corridor", "0", SettingField::KeepCorridorPercent, {}, {"--random-node"}},
+                      OptionCase{"--same-direction", "0", SettingField::SameDirectionPercent, {}, {}},
+                      OptionCase{"--attempts", "2", SettingField::AttemptsPerNode, {}, {}},
+                      OptionCase{"--halls", "3", SettingField::HallCount, {}, {}},
+                      OptionCase{"--max-hall", "9", SettingField::MaxHallSize, {}, {}},
+                      OptionCase{"--pillars", "0", SettingField::PillarPercent, {}, {}},
+                      OptionCase{"--wall2", "90", SettingField::Wall2Percent, {}, {}},
+                      OptionCase{"--enemies-left", "60", SettingField::EnemyLeftPercent, {}, {}},
+                      OptionCase{"--enemies-right", "60", SettingField::EnemyRightPercent, {}, {}},
+                      OptionCase{"--boxes", "60", SettingField::BoxPercent, {}, {}},
+                      OptionCase{"--code-corridor", "c", {}, CodeField::Corridor, {}},
+                      OptionCase{"--code-wall1", "w1", {}, CodeField::Wall1, {}},
+                      OptionCase{"--code-pillar", "p", {}, CodeField::Pillar, {}},
+                      OptionCase{"--code-wall2", "w2", {}, CodeField::Wall2, {}},
+                      OptionCase{"--code-enemy", "e", {}, CodeField::Enemy, {}},
+                      OptionCase{"--code-box", "b", {}, CodeField::Box, {"--boxes", "30"}}));
 
 TEST(Flags, RandomNodeAndHalfByteSwitchTheEngine) {
     for (const bool randomNodes : {false, true}) {
@@ -184,7 +184,7 @@ TEST(Flags, RandomNodeAndHalfByteSwitchTheEngine) {
             const CliCall call = RunCliIn(dir.Path(), args);
             ASSERT_EQ(call.status, 0) << call.err;
             const EngineResult engine =
-                EngineRuns({{SettingField::Edit4, "37"}, {SettingField::Edit5, "20"}}, {}, randomNodes, halfByte, 12);
+                EngineRuns({{SettingField::Columns, "37"}, {SettingField::Rows, "20"}}, {}, randomNodes, halfByte, 12);
             EXPECT_EQ(call.out, engine.stdoutLines) << randomNodes << halfByte;
             EXPECT_EQ(ReadFile(dir.File("labirint.txt")), engine.listing) << randomNodes << halfByte;
         }
@@ -288,10 +288,10 @@ TEST(Runs, RunNumberReplacesEveryBraceN) {
                                                                  "p2.png", "p3.png"}));
 
     // One generator for the three runs: state carries over, as in the window.
-    const std::vector<std::pair<SettingField, std::string>> fields = {{SettingField::Edit4, "20"},
-                                                                      {SettingField::Edit5, "14"},
-                                                                      {SettingField::Edit3, "0"},
-                                                                      {SettingField::Edit2, "99"}};
+    const std::vector<std::pair<SettingField, std::string>> fields = {{SettingField::Columns, "20"},
+                                                                      {SettingField::Rows, "14"},
+                                                                      {SettingField::AttemptsPerNode, "0"},
+                                                                      {SettingField::SameDirectionPercent, "99"}};
     const EngineResult engine = EngineRuns(fields, {}, false, false, 40, 3);
     EXPECT_EQ(call.out, engine.stdoutLines);
     EXPECT_EQ(ReadFile(dir.File("l-3-3.txt")), engine.listing);
@@ -303,7 +303,7 @@ TEST(Runs, WithoutBraceNEveryRunReplacesTheFile) {
     const CliCall call = RunCliIn(dir.Path(), {"--seed", "7", "--count", "3", "--columns", "15", "--rows", "11"});
     ASSERT_EQ(call.status, 0) << call.err;
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
-    const EngineResult engine = EngineRuns({{SettingField::Edit4, "15"}, {SettingField::Edit5, "11"}}, {}, false, false, 7, 3);
+    const EngineResult engine = EngineRuns({{SettingField::Columns, "15"}, {SettingField::Rows, "11"}}, {}, false, false, 7, 3);
     EXPECT_EQ(call.out, engine.stdoutLines);
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), engine.listing);
 }
@@ -316,8 +316,8 @@ TEST(Runs, SeedWrapsAfterTheLargestValue) {
     TempDir engineDir;
     FakeHost host;
     host.listingPath = engineDir.File("labirint.txt");
-    host.settings[SettingField::Edit4] = "16";
-    host.settings[SettingField::Edit5] = "12";
+    host.settings[SettingField::Columns] = "16";
+    host.settings[SettingField::Rows] = "12";
     auto generator = std::make_unique<MazeGenerator>();
     generator->Run(host, ~0ULL);
     const int first = generator->State().MaxNodeCount;
@@ -342,8 +342,8 @@ TEST(Runs, PngIsThePictureOfTheRun) {
     TempDir engineDir;
     FakeHost host;
     host.listingPath = engineDir.File("labirint.txt");
-    host.settings[SettingField::Edit4] = "50";
-    host.settings[SettingField::Edit5] = "40";
+    host.settings[SettingField::Columns] = "50";
+    host.settings[SettingField::Rows] = "40";
     auto generator = std::make_unique<MazeGenerator>();
     generator->Run(host, 21);
     const auto expected = generator->Preview().Pixels();

@@ -13,7 +13,12 @@
 namespace zxmaze::testing {
 namespace {
 
-const CodeTexts kDefaultTexts = {"0", "1", "2", "3", "4", "5"};  // corridor, wall1, pillar, wall2, enemy, box
+// The window's: "0" corridor, "1" type-1 wall, "2" pillar, "3" type-2 wall, "4" enemy, "5" box.
+const CodeTexts kDefaultTexts = [] {
+    CodeTexts texts;
+    for (const CodeEntry& entry : kCodeTable) texts[IndexOf(entry.field)] = entry.defaultText;
+    return texts;
+}();
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string text;
@@ -59,35 +64,35 @@ const CodeTexts kDistinctTexts = {"c", "w", "p", "v", "e", "b"};
 INSTANTIATE_TEST_SUITE_P(
     Table, Listing,
     ::testing::Values(
-        ListingCase{"FourByThreeByte", kFourByThree, 3, 2, FileCoding::fcBytePerCell, kDefaultTexts,
+        ListingCase{"FourByThreeByte", kFourByThree, 3, 2, FileCoding::BytePerCell, kDefaultTexts,
                     {"; maze 4x3", "", "defb #01,#01,#01,#01", "defb #01,#00,#00,#01", "defb #01,#01,#01,#01"}},
-        ListingCase{"FourByThreeHalfByte", kFourByThree, 3, 2, FileCoding::fcHalfBytePerCell, kDefaultTexts,
+        ListingCase{"FourByThreeHalfByte", kFourByThree, 3, 2, FileCoding::HalfBytePerCell, kDefaultTexts,
                     {"; maze 4x3", "", "defb #11,#11", "defb #10,#01", "defb #11,#11"}},
         ListingCase{"OddWidthReadsTheCorridorRightOfTheMaze", ThreeByThreeWithColumn3('.', '.', '.'), 2, 2,
-                    FileCoding::fcHalfBytePerCell, kDefaultTexts,
+                    FileCoding::HalfBytePerCell, kDefaultTexts,
                     {"; maze 3x3", "", "defb #11,#10", "defb #10,#10", "defb #11,#10"}},
         // What an earlier, wider maze left in column 3 is written through the table too.
         ListingCase{"OddWidthReadsWhateverIsRightOfTheMaze", ThreeByThreeWithColumn3('E', 'B', '7'), 2, 2,
-                    FileCoding::fcHalfBytePerCell, kDefaultTexts,
+                    FileCoding::HalfBytePerCell, kDefaultTexts,
                     {"; maze 3x3", "", "defb #11,#14", "defb #10,#15", "defb #11,#11"}},
         ListingCase{"OddWidthByteCodingStopsAtTheMaze", ThreeByThreeWithColumn3('E', 'B', '7'), 2, 2,
-                    FileCoding::fcBytePerCell, kDefaultTexts,
+                    FileCoding::BytePerCell, kDefaultTexts,
                     {"; maze 3x3", "", "defb #01,#01,#01", "defb #01,#00,#01", "defb #01,#01,#01"}},
-        ListingCase{"TwoColumnsByte", {"##", "#."}, 1, 1, FileCoding::fcBytePerCell, kDefaultTexts,
+        ListingCase{"TwoColumnsByte", {"##", "#."}, 1, 1, FileCoding::BytePerCell, kDefaultTexts,
                     {"; maze 2x2", "", "defb #01,#01", "defb #01,#00"}},
-        ListingCase{"TwoColumnsHalfByteHasNoComma", {"##", "#."}, 1, 1, FileCoding::fcHalfBytePerCell,
+        ListingCase{"TwoColumnsHalfByteHasNoComma", {"##", "#."}, 1, 1, FileCoding::HalfBytePerCell,
                     kDefaultTexts, {"; maze 2x2", "", "defb #11", "defb #10"}},
-        ListingCase{"LongAndEmptyTextsByte", {"##", "#."}, 1, 1, FileCoding::fcBytePerCell,
+        ListingCase{"LongAndEmptyTextsByte", {"##", "#."}, 1, 1, FileCoding::BytePerCell,
                     CodeTexts{"", "FF", "2", "3", "4", "5"}, {"; maze 2x2", "", "defb #0FF,#0FF", "defb #0FF,#0"}},
-        ListingCase{"LongAndEmptyTextsHalfByte", {"##", "#."}, 1, 1, FileCoding::fcHalfBytePerCell,
+        ListingCase{"LongAndEmptyTextsHalfByte", {"##", "#."}, 1, 1, FileCoding::HalfBytePerCell,
                     CodeTexts{"", "FF", "2", "3", "4", "5"}, {"; maze 2x2", "", "defb #FFFF", "defb #FF"}},
-        ListingCase{"TextsAreWrittenByteForByte", {"#.W", "PEB"}, 2, 1, FileCoding::fcBytePerCell,
+        ListingCase{"TextsAreWrittenByteForByte", {"#.W", "PEB"}, 2, 1, FileCoding::BytePerCell,
                     CodeTexts{" 0 ", "\xd0\xa1", "$2", ",", "", "box; x"},
                     {"; maze 3x2", "", "defb #0\xd0\xa1,#0 0 ,#0,", "defb #0$2,#0,#0box; x"}},
         // Hall numbers nobody opened: 2 box, 3 type-2 wall, 4 pillar, 6 enemy, any other type-1 wall.
-        ListingCase{"HallNumbersByte", {".#2345679"}, 8, 0, FileCoding::fcBytePerCell, kDistinctTexts,
+        ListingCase{"HallNumbersByte", {".#2345679"}, 8, 0, FileCoding::BytePerCell, kDistinctTexts,
                     {"; maze 9x1", "", "defb #0c,#0w,#0b,#0v,#0p,#0w,#0e,#0w,#0w"}},
-        ListingCase{"HallNumbersHalfByte", {".#2345679."}, 8, 0, FileCoding::fcHalfBytePerCell, kDistinctTexts,
+        ListingCase{"HallNumbersHalfByte", {".#2345679."}, 8, 0, FileCoding::HalfBytePerCell, kDistinctTexts,
                     {"; maze 9x1", "", "defb #cw,#bv,#pw,#ew,#wc"}}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
@@ -96,7 +101,7 @@ TEST(ListingValues, HallNumber255IsWrittenAsAType1Wall) {
     auto grid = std::make_unique<MazeGrid>();
     grid->At(0, 0) = 255;
     grid->At(1, 0) = 7;
-    EXPECT_EQ(FormatListing(*grid, 1, 0, FileCoding::fcBytePerCell, kDistinctTexts),
+    EXPECT_EQ(FormatListing(*grid, 1, 0, FileCoding::BytePerCell, kDistinctTexts),
               Lines({"; maze 2x1", "", "defb #0w,#0w"}));
 }
 
@@ -123,8 +128,8 @@ TEST_P(DefaultSizeListing, Has66LinesOfTheRightLengthAllEndingInCrLf) {
     ASSERT_EQ(lines.size(), 66U);
     EXPECT_EQ(lines[0], "; maze 128x64");
     EXPECT_EQ(lines[1], "");
-    const std::size_t length = GetParam() == FileCoding::fcBytePerCell ? 516 : 260;
-    const std::size_t entries = GetParam() == FileCoding::fcBytePerCell ? 128 : 64;
+    const std::size_t length = GetParam() == FileCoding::BytePerCell ? 516 : 260;
+    const std::size_t entries = GetParam() == FileCoding::BytePerCell ? 128 : 64;
     for (std::size_t i = 2; i < lines.size(); ++i) {
         EXPECT_EQ(lines[i].size(), length) << "line " << i + 1;
         EXPECT_EQ(lines[i].rfind("defb #", 0), 0U) << "line " << i + 1;
@@ -134,20 +139,20 @@ TEST_P(DefaultSizeListing, Has66LinesOfTheRightLengthAllEndingInCrLf) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothCodings, DefaultSizeListing,
-                         ::testing::Values(FileCoding::fcBytePerCell, FileCoding::fcHalfBytePerCell),
+                         ::testing::Values(FileCoding::BytePerCell, FileCoding::HalfBytePerCell),
                          [](const auto& paramInfo) {
-                             return paramInfo.param == FileCoding::fcBytePerCell ? "Byte" : "HalfByte";
+                             return paramInfo.param == FileCoding::BytePerCell ? "Byte" : "HalfByte";
                          });
 
 // The host's texts are asked for, in the order of the code fields.
 TEST(ListingTexts, ComeFromTheHostsCodeFields) {
     FakeHost host;
-    host.codes[CodeField::Edit13Corridor] = "a";
-    host.codes[CodeField::Edit14Wall1] = "b";
-    host.codes[CodeField::Edit15Pillar] = "c";
-    host.codes[CodeField::Edit16Wall2] = "d";
-    host.codes[CodeField::Edit17Enemy] = "e";
-    host.codes[CodeField::Edit18Box] = "f";
+    host.codes[CodeField::Corridor] = "a";
+    host.codes[CodeField::Wall1] = "b";
+    host.codes[CodeField::Pillar] = "c";
+    host.codes[CodeField::Wall2] = "d";
+    host.codes[CodeField::Enemy] = "e";
+    host.codes[CodeField::Box] = "f";
     EXPECT_EQ(ReadCodeTexts(host), (CodeTexts{"a", "b", "c", "d", "e", "f"}));
 }
 

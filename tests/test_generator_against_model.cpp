@@ -13,39 +13,31 @@
 namespace zxmaze::testing {
 namespace {
 
-struct Settings {
-    const char* columns;
-    const char* rows;
-    const char* keepCorridor;
-    const char* sameDirection;
-    const char* attempts;
-    const char* halls;
-    const char* maxHall;
-    const char* pillars;
-    const char* wall2;
-    const char* enemiesLeft;
-    const char* enemiesRight;
-    const char* boxes;
-    bool randomNode;
+// One run beside the model: the setting texts that differ from the window's defaults, and the node mode.
+struct ModelRun {
+    std::vector<std::pair<SettingField, std::string>> settings;
+    bool randomNode = false;
 };
 
+using enum SettingField;
+
 // Large mazes first, then smaller ones over what they left behind.
-const Settings kSettings[] = {
-    {"128", "128", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1", false},
-    {"128", "64", "50", "90", "0", "20", "12", "50", "100", "10", "0", "5", false},
-    {"128", "128", "30", "0", "1", "255", "3", "100", "50", "50", "50", "50", true},
-    {"100", "90", "0", "99", "2", "300", "0", "100", "20", "2", "6", "1", true},
-    {"77", "40", "99", "255", "255", "-1", "1", "255", "255", "255", "255", "255", true},
-    {"64", "64", "50", "50", "3", "256", "5", "0", "0", "0", "0", "0", false},
-    {"60", "30", "50", "90", "10", "40", "126", "100", "20", "2", "6", "1", false},
-    {"40", "50", "50", "90", "10", "10", "200", "100", "20", "2", "6", "1", true},
-    {"37", "20", "50", "90", "10", "5", "2", "100", "20", "2", "6", "1", false},
-    {"10", "10", "50", "0", "0", "3", "8", "100", "20", "2", "6", "1", false},
-    {"5", "7", "50", "90", "4", "2", "3", "100", "20", "2", "6", "1", true},
-    {"3", "3", "50", "90", "10", "1", "5", "100", "100", "100", "100", "100", false},
-    {"2", "2", "50", "90", "10", "0", "5", "100", "20", "2", "6", "1", false},
-    {"2", "5", "50", "90", "10", "2", "5", "100", "20", "2", "6", "1", false},
-    {"128", "2", "50", "90", "10", "2", "5", "100", "20", "2", "6", "1", false},
+const ModelRun kRuns[] = {
+    {{{Columns, "128"}, {Rows, "128"}}, false},
+    {{{Columns, "128"}, {Rows, "64"}, {AttemptsPerNode, "0"}, {HallCount, "20"}, {MaxHallSize, "12"}, {PillarPercent, "50"}, {Wall2Percent, "100"}, {EnemyLeftPercent, "10"}, {EnemyRightPercent, "0"}, {BoxPercent, "5"}}, false},
+    {{{Columns, "128"}, {Rows, "128"}, {KeepCorridorPercent, "30"}, {SameDirectionPercent, "0"}, {AttemptsPerNode, "1"}, {HallCount, "255"}, {MaxHallSize, "3"}, {Wall2Percent, "50"}, {EnemyLeftPercent, "50"}, {EnemyRightPercent, "50"}, {BoxPercent, "50"}}, true},
+    {{{Columns, "100"}, {Rows, "90"}, {KeepCorridorPercent, "0"}, {SameDirectionPercent, "99"}, {AttemptsPerNode, "2"}, {HallCount, "300"}, {MaxHallSize, "0"}}, true},
+    {{{Columns, "77"}, {Rows, "40"}, {KeepCorridorPercent, "99"}, {SameDirectionPercent, "255"}, {AttemptsPerNode, "255"}, {HallCount, "-1"}, {MaxHallSize, "1"}, {PillarPercent, "255"}, {Wall2Percent, "255"}, {EnemyLeftPercent, "255"}, {EnemyRightPercent, "255"}, {BoxPercent, "255"}}, true},
+    {{{Columns, "64"}, {Rows, "64"}, {SameDirectionPercent, "50"}, {AttemptsPerNode, "3"}, {HallCount, "256"}, {PillarPercent, "0"}, {Wall2Percent, "0"}, {EnemyLeftPercent, "0"}, {EnemyRightPercent, "0"}, {BoxPercent, "0"}}, false},
+    {{{Columns, "60"}, {Rows, "30"}, {HallCount, "40"}, {MaxHallSize, "126"}}, false},
+    {{{Columns, "40"}, {Rows, "50"}, {HallCount, "10"}, {MaxHallSize, "200"}}, true},
+    {{{Columns, "37"}, {Rows, "20"}, {HallCount, "5"}, {MaxHallSize, "2"}}, false},
+    {{{Columns, "10"}, {Rows, "10"}, {SameDirectionPercent, "0"}, {AttemptsPerNode, "0"}, {HallCount, "3"}, {MaxHallSize, "8"}}, false},
+    {{{Columns, "5"}, {Rows, "7"}, {AttemptsPerNode, "4"}, {HallCount, "2"}, {MaxHallSize, "3"}}, true},
+    {{{Columns, "3"}, {Rows, "3"}, {HallCount, "1"}, {Wall2Percent, "100"}, {EnemyLeftPercent, "100"}, {EnemyRightPercent, "100"}, {BoxPercent, "100"}}, false},
+    {{{Columns, "2"}, {Rows, "2"}, {HallCount, "0"}}, false},
+    {{{Columns, "2"}, {Rows, "5"}, {HallCount, "2"}}, false},
+    {{{Columns, "128"}, {Rows, "2"}, {HallCount, "2"}}, false},
 };
 
 const char* DirectionText(Direction direction) {
@@ -59,27 +51,19 @@ const char* DirectionText(Direction direction) {
     return "";
 }
 
-void UseSettings(FakeHost& host, const Settings& settings) {
-    host.settings = {{SettingField::Edit4, settings.columns},     {SettingField::Edit5, settings.rows},
-                     {SettingField::Edit1, settings.keepCorridor}, {SettingField::Edit2, settings.sameDirection},
-                     {SettingField::Edit3, settings.attempts},    {SettingField::Edit6, settings.halls},
-                     {SettingField::Edit7, settings.maxHall},     {SettingField::Edit8, settings.pillars},
-                     {SettingField::Edit9, settings.wall2},       {SettingField::Edit10, settings.enemiesLeft},
-                     {SettingField::Edit11, settings.enemiesRight}, {SettingField::Edit12, settings.boxes}};
-}
-
 TEST(GeneratorAgainstModel, SameMazesOverManySettingsAndSeeds) {
     auto generator = std::make_unique<MazeGenerator>();
     auto model = std::make_unique<LiteralGenerator>();
     FakeHost host;
     std::uint64_t seed = 1000;
     for (int round = 0; round < 3; ++round) {
-        for (const Settings& settings : kSettings) {
-            SCOPED_TRACE(std::string(settings.columns) + " x " + settings.rows + ", halls " + settings.halls +
-                         ", attempts " + settings.attempts + ", seed " + std::to_string(seed));
-            UseSettings(host, settings);
-            generator->SetRandomNodeMode(settings.randomNode);
-            model->randomNodeMode = settings.randomNode;
+        for (const ModelRun& run : kRuns) {
+            host = FakeHost();
+            for (const auto& [field, text] : run.settings) host.settings[field] = text;
+            SCOPED_TRACE(host.settings[Columns] + " x " + host.settings[Rows] + ", halls " + host.settings[HallCount] +
+                         ", attempts " + host.settings[AttemptsPerNode] + ", seed " + std::to_string(seed));
+            generator->SetRandomNodeMode(run.randomNode);
+            model->randomNodeMode = run.randomNode;
             generator->Generate(host, seed);
             model->Run(generator->Settings(), seed);
             ++seed;

@@ -11,46 +11,16 @@
 #include "generator/maze_generator.hpp"
 #include "support/fake_host.hpp"
 #include "support/grid_text.hpp"
+#include "support/growth_case.hpp"
 
 namespace zxmaze::testing {
 namespace {
-
-struct GrowthCase {
-    int columns;
-    int rows;
-    bool randomNodes;
-    int keep;
-    int sameDirection;
-    int attempts;
-    int halls;
-    std::uint64_t seed;
-};
-
-std::string Name(const GrowthCase& c) {
-    return std::to_string(c.columns) + "x" + std::to_string(c.rows) +
-           (c.randomNodes ? "_random" + std::to_string(c.keep) : "_newest") + "_same" +
-           std::to_string(c.sameDirection) + "_attempts" + std::to_string(c.attempts) + "_halls" +
-           std::to_string(c.halls) + "_seed" + std::to_string(c.seed);
-}
 
 // The phases of a run up to the end of the growth, settings set directly.
 std::unique_ptr<MazeGenerator> GrowUpTo(const GrowthCase& c, std::unique_ptr<MazeGrid>* afterHalls = nullptr) {
     auto generator = std::make_unique<MazeGenerator>();
     generator->SetRandomNodeMode(c.randomNodes);
-    GeneratorSettings& s = generator->MutableSettings();
-    s.LastX = static_cast<std::uint8_t>(c.columns - 1);
-    s.LastY = static_cast<std::uint8_t>(c.rows - 1);
-    s.KeepCorridorPercent = static_cast<std::uint8_t>(c.keep);
-    s.SameDirectionPercent = static_cast<std::uint8_t>(c.sameDirection);
-    s.AttemptsPerNode = static_cast<std::uint8_t>(c.attempts);
-    s.HallCount = static_cast<std::uint16_t>(c.halls);
-    s.MaxHallSize = 5;
-    s.PillarPercent = 100;
-    s.Wall2Percent = 20;
-    s.EnemyLeftPercent = 2;
-    s.EnemyRightPercent = 6;
-    s.BoxPercent = 1;
-    s.StepDelay = kStepDelay;
+    UseGrowthSettings(generator->MutableSettings(), c);
     generator->Random().Reseed(c.seed);
     generator->ResetGrid();
     generator->OpenStartCell();
@@ -119,12 +89,12 @@ TEST_P(Growth, WithoutHallsCorridorsFormATreeInsideTheBorder) {
             for (int y = 0; y <= lastY; ++y) {
                 const std::uint8_t value = grid.At(x, y);
                 ASSERT_LE(value, 1) << "cell (" << x << ", " << y << ")";
-                if (value != ccCorridor) continue;
+                if (value != CellCode::Corridor) continue;
                 ++open;
                 const bool inner = x >= 1 && x <= lastX - 1 && y >= 1 && y <= lastY - 1;
                 ASSERT_TRUE(inner || (x == 1 && y == 1)) << "open border cell (" << x << ", " << y << ")";
-                if (x < lastX && grid.At(x + 1, y) == ccCorridor) ++pairs;
-                if (y < lastY && grid.At(x, y + 1) == ccCorridor) ++pairs;
+                if (x < lastX && grid.At(x + 1, y) == CellCode::Corridor) ++pairs;
+                if (y < lastY && grid.At(x, y + 1) == CellCode::Corridor) ++pairs;
             }
         }
         EXPECT_EQ(pairs, open - 1);
@@ -139,7 +109,7 @@ TEST_P(Growth, WithoutHallsCorridorsFormATreeInsideTheBorder) {
             for (const auto& [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
                 const int nx = x + dx;
                 const int ny = y + dy;
-                if (nx < 0 || ny < 0 || nx > lastX || ny > lastY || grid.At(nx, ny) != ccCorridor) continue;
+                if (nx < 0 || ny < 0 || nx > lastX || ny > lastY || grid.At(nx, ny) != CellCode::Corridor) continue;
                 if (reached.insert({nx, ny}).second) queue.push({nx, ny});
             }
         }
@@ -160,7 +130,7 @@ TEST_P(Growth, HallsOpenWholeOrNotAtAll) {
             for (int y = 0; y < c.rows; ++y) {
                 if (marked->At(x, y) >= 2) before[marked->At(x, y)].insert({x, y});
                 const std::uint8_t now = generator->Grid().At(x, y);
-                ASSERT_TRUE(now == ccCorridor || now == marked->At(x, y) || marked->At(x, y) == ccWall1)
+                ASSERT_TRUE(now == CellCode::Corridor || now == marked->At(x, y) || marked->At(x, y) == CellCode::Wall1)
                     << "cell (" << x << ", " << y << ") went from " << int(marked->At(x, y)) << " to " << int(now);
                 if (now >= 2) after[now].insert({x, y});
             }
@@ -192,18 +162,18 @@ TEST_P(Growth, DecorationKeepsItsRules) {
                     ASSERT_EQ(now, was) << "cell (" << x << ", " << y << ")";
                     continue;
                 }
-                if (was == ccWall1) {
-                    ASSERT_TRUE(now == ccWall2 || now == ccPillar) << x << ", " << y;
-                } else if (was == ccCorridor) {
-                    ASSERT_TRUE(now == ccPillar || now == ccEnemy || now == ccBox) << x << ", " << y;
+                if (was == CellCode::Wall1) {
+                    ASSERT_TRUE(now == CellCode::Wall2 || now == CellCode::Pillar) << x << ", " << y;
+                } else if (was == CellCode::Corridor) {
+                    ASSERT_TRUE(now == CellCode::Pillar || now == CellCode::Enemy || now == CellCode::Box) << x << ", " << y;
                 } else {
-                    ASSERT_EQ(now, ccPillar) << x << ", " << y;
+                    ASSERT_EQ(now, CellCode::Pillar) << x << ", " << y;
                 }
-                if (now != ccPillar) continue;
+                if (now != CellCode::Pillar) continue;
                 for (int dx = -1; dx <= 1; ++dx) {
                     for (int dy = -1; dy <= 1; ++dy) {
                         if (dx != 0 || dy != 0) {
-                            ASSERT_NE(grid.At(x + dx, y + dy), ccPillar) << x << ", " << y;
+                            ASSERT_NE(grid.At(x + dx, y + dy), CellCode::Pillar) << x << ", " << y;
                         }
                     }
                 }

@@ -265,7 +265,7 @@ TEST(LastHall, NumberZeroOpensCellsWithoutNodesOrPaint) {
     int open = 0;
     for (int x = 0; x <= 127; ++x) {
         for (int y = 0; y <= 127; ++y) {
-            if (generator->Grid().At(x, y) != ccCorridor || (x == 1 && y == 1)) continue;
+            if (generator->Grid().At(x, y) != CellCode::Corridor || (x == 1 && y == 1)) continue;
             ++open;
             const std::size_t at = (static_cast<std::size_t>(4 * y + 1) * 600 + static_cast<std::size_t>(4 * x + 1)) * 3;
             EXPECT_EQ(pixels[at + 2], 255);

@@ -10,6 +10,7 @@
 #include "generator/maze_generator.hpp"
 #include "support/fake_host.hpp"
 #include "support/grid_text.hpp"
+#include "support/growth_case.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze::testing {
@@ -17,9 +18,9 @@ namespace {
 
 FakeHost SmallMazeHost(const char* columns, const char* rows, const char* halls) {
     FakeHost host;
-    host.settings[SettingField::Edit4] = columns;
-    host.settings[SettingField::Edit5] = rows;
-    host.settings[SettingField::Edit6] = halls;
+    host.settings[SettingField::Columns] = columns;
+    host.settings[SettingField::Rows] = rows;
+    host.settings[SettingField::HallCount] = halls;
     return host;
 }
 
@@ -44,7 +45,7 @@ TEST(SmallestMaze, ThreeByThreeRemovesTheStartNodeUngrown) {
             auto generator = std::make_unique<MazeGenerator>();
             generator->SetRandomNodeMode(randomNodes);
             FakeHost host = SmallMazeHost("3", "3", "0");
-            host.settings[SettingField::Edit3] = attempts;
+            host.settings[SettingField::AttemptsPerNode] = attempts;
             generator->Generate(host, 6);
             EXPECT_EQ(DrawCells(generator->Grid(), 2, 2), (std::vector<std::string>{"###", "#.#", "###"}))
                 << attempts;
@@ -67,7 +68,7 @@ TEST(SmallerAfterLarger, KeepsTheGridOutsideReadsColumnNineBackAndReplacesTheFil
 
     FakeHost small = SmallMazeHost("9", "10", "0");
     small.listingPath = dir.File("labirint.txt");
-    small.coding = FileCoding::fcHalfBytePerCell;
+    small.coding = FileCoding::HalfBytePerCell;
     ASSERT_TRUE(RunAndReport(*generator, small, 18));
     const MazeGrid& after = generator->Grid();
 
@@ -93,7 +94,7 @@ TEST(SmallerAfterLarger, KeepsTheGridOutsideReadsColumnNineBackAndReplacesTheFil
             line += "#" + text(2 * k) + text(2 * k + 1) + (k < 4 ? "," : "");
         }
         lines.push_back(line);
-        columnNineHeldMoreThanCorridors |= before.At(9, y) != ccCorridor;
+        columnNineHeldMoreThanCorridors |= before.At(9, y) != CellCode::Corridor;
     }
     ASSERT_TRUE(columnNineHeldMoreThanCorridors) << "the large maze should leave something in column 9";
     std::string expected;
@@ -129,10 +130,10 @@ std::vector<std::string> StraightCorridor(Direction direction) {
 // No decoration, so the finished grid shows the corridors alone.
 FakeHost KeepDirectionHost() {
     FakeHost host = SmallMazeHost("10", "10", "0");
-    host.settings[SettingField::Edit3] = "1";
-    host.settings[SettingField::Edit2] = "99";
-    for (const SettingField field : {SettingField::Edit8, SettingField::Edit9, SettingField::Edit10,
-                                     SettingField::Edit11, SettingField::Edit12}) {
+    host.settings[SettingField::AttemptsPerNode] = "1";
+    host.settings[SettingField::SameDirectionPercent] = "99";
+    for (const SettingField field : {SettingField::PillarPercent, SettingField::Wall2Percent, SettingField::EnemyLeftPercent,
+                                     SettingField::EnemyRightPercent, SettingField::BoxPercent}) {
         host.settings[field] = "0";
     }
     return host;
@@ -286,7 +287,7 @@ TEST(StepByStep, CaptionIsTheRussianMaxNodeCountLabel) {
 TEST(StepByStep, ShowsCaptionAndPictureAfterEveryAttempt) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host = SmallMazeHost("2", "2", "0");
-    host.settings[SettingField::Edit3] = "3";
+    host.settings[SettingField::AttemptsPerNode] = "3";
     host.stepByStep = true;
     generator->Generate(host, 12);
 
@@ -353,21 +354,6 @@ public:
     void RefreshPicture(const Picture&) override { ++pictureRefreshes; }
 };
 
-struct GrowthCase {
-    int columns;
-    int rows;
-    int attempts;
-    int sameDirection;
-    bool randomNodes;
-    int keep;
-    int halls;
-};
-
-void PrintTo(const GrowthCase& c, std::ostream* os) {
-    *os << c.columns << "x" << c.rows << " attempts " << c.attempts << " same " << c.sameDirection
-        << (c.randomNodes ? " random keep " : " newest ") << c.keep << " halls " << c.halls;
-}
-
 class StepDisplay : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(StepDisplay, GrowsTheSameMazeAsWithoutIt) {
@@ -380,13 +366,7 @@ TEST_P(StepDisplay, GrowsTheSameMazeAsWithoutIt) {
         for (MazeGenerator* generator : {stepped.get(), plain.get()}) {
             generator->SetRandomNodeMode(c.randomNodes);
             GeneratorSettings& s = generator->MutableSettings();
-            s.LastX = static_cast<std::uint8_t>(c.columns - 1);
-            s.LastY = static_cast<std::uint8_t>(c.rows - 1);
-            s.AttemptsPerNode = static_cast<std::uint8_t>(c.attempts);
-            s.SameDirectionPercent = static_cast<std::uint8_t>(c.sameDirection);
-            s.KeepCorridorPercent = static_cast<std::uint8_t>(c.keep);
-            s.HallCount = static_cast<std::uint16_t>(c.halls);
-            s.MaxHallSize = 5;
+            UseGrowthSettings(s, c);
             s.StepDelay = -1;  // no busy wait
             generator->Random().Reseed(seed);
             generator->ResetGrid();
@@ -412,15 +392,15 @@ TEST_P(StepDisplay, GrowsTheSameMazeAsWithoutIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StepDisplay,
-                         ::testing::Values(GrowthCase{20, 16, 10, 90, false, 50, 0},
-                                           GrowthCase{20, 16, 10, 90, false, 50, 5},
-                                           GrowthCase{20, 16, 1, 99, false, 50, 0},
-                                           GrowthCase{20, 16, 1, 0, true, 50, 3},
-                                           GrowthCase{16, 12, 0, 90, false, 50, 2},
-                                           GrowthCase{16, 12, 0, 0, true, 0, 0},
-                                           GrowthCase{16, 12, 255, 50, false, 50, 0},
-                                           GrowthCase{16, 12, 254, 99, true, 99, 1},
-                                           GrowthCase{24, 9, 2, 255, true, 10, 4}));
+                         ::testing::Values(GrowthCase{20, 16, false, 50, 90, 10, 0},
+                                           GrowthCase{20, 16, false, 50, 90, 10, 5},
+                                           GrowthCase{20, 16, false, 50, 99, 1, 0},
+                                           GrowthCase{20, 16, true, 50, 0, 1, 3},
+                                           GrowthCase{16, 12, false, 50, 90, 0, 2},
+                                           GrowthCase{16, 12, true, 0, 0, 0, 0},
+                                           GrowthCase{16, 12, false, 50, 50, 255, 0},
+                                           GrowthCase{16, 12, true, 99, 99, 254, 1},
+                                           GrowthCase{24, 9, true, 10, 255, 2, 4}));
 
 }  // namespace
 }  // namespace zxmaze::testing

@@ -78,8 +78,8 @@ TEST(SizeSweep, EverySizePairFrom0To400IsRefusedOrGeneratedInsideTheGrid) {
     auto generator = std::make_unique<MazeGenerator>();
     auto before = std::make_unique<MazeGrid>();
     FakeHost host;
-    host.settings[SettingField::Edit3] = "1";
-    host.settings[SettingField::Edit7] = "9";
+    host.settings[SettingField::AttemptsPerNode] = "1";
+    host.settings[SettingField::MaxHallSize] = "9";
     int generated = 0;
     int refused = 0;
     std::uint64_t seed = 0;
@@ -89,9 +89,9 @@ TEST(SizeSweep, EverySizePairFrom0To400IsRefusedOrGeneratedInsideTheGrid) {
             const bool withHalls = seed % 2 == 0;
             const std::string columnsText = std::to_string(columns);
             const std::string rowsText = std::to_string(rows);
-            host.settings[SettingField::Edit4] = columnsText;
-            host.settings[SettingField::Edit5] = rowsText;
-            host.settings[SettingField::Edit6] = withHalls ? "7" : "0";
+            host.settings[SettingField::Columns] = columnsText;
+            host.settings[SettingField::Rows] = rowsText;
+            host.settings[SettingField::HallCount] = withHalls ? "7" : "0";
             generator->SetRandomNodeMode(seed % 3 == 0);
             *before = generator->Grid();
 
@@ -163,18 +163,18 @@ TEST_P(EverySettingValue, RunsInsideTheGridAndWrapsItsValue) {
     auto plain = std::make_unique<MazeGenerator>();
     auto wrapped = std::make_unique<MazeGenerator>();
     FakeHost plainHost;
-    plainHost.settings[SettingField::Edit4] = "20";
-    plainHost.settings[SettingField::Edit5] = "14";
-    if (sweep.field == SettingField::Edit7) plainHost.settings[SettingField::Edit6] = "12";  // big halls: fewer
+    plainHost.settings[SettingField::Columns] = "20";
+    plainHost.settings[SettingField::Rows] = "14";
+    if (sweep.field == SettingField::MaxHallSize) plainHost.settings[SettingField::HallCount] = "12";  // big halls: fewer
     FakeHost wrappedHost = plainHost;
-    const bool isSize = sweep.field == SettingField::Edit4 || sweep.field == SettingField::Edit5;
+    const bool isSize = sweep.field == SettingField::Columns || sweep.field == SettingField::Rows;
 
     for (int k = 0; k < 256; ++k) {
         const long long value = isSize ? 255 - k : static_cast<long long>(k) * sweep.step;
         plainHost.settings[sweep.field] = std::to_string(value);
         wrappedHost.settings[sweep.field] = WrappedText(value, sweep.wrap, k);
         // The corridor-keeping percent is read only in random node mode.
-        const bool randomNodes = k % 2 == 1 || sweep.field == SettingField::Edit1;
+        const bool randomNodes = k % 2 == 1 || sweep.field == SettingField::KeepCorridorPercent;
         plain->SetRandomNodeMode(randomNodes);
         wrapped->SetRandomNodeMode(randomNodes);
         const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(k);
@@ -198,9 +198,9 @@ TEST_P(EverySettingValue, RunsInsideTheGridAndWrapsItsValue) {
         ASSERT_EQ(plainHost.status, wrappedHost.status) << context;
 
         if (isSize) {
-            for (const FileCoding coding : {FileCoding::fcBytePerCell, FileCoding::fcHalfBytePerCell}) {
+            for (const FileCoding coding : {FileCoding::BytePerCell, FileCoding::HalfBytePerCell}) {
                 const std::string listing = FormatListing(plain->Grid(), s.LastX, s.LastY, coding, ReadCodeTexts(plainHost));
-                const std::size_t entries = coding == FileCoding::fcBytePerCell ? s.LastX + 1U : s.LastX / 2U + 1U;
+                const std::size_t entries = coding == FileCoding::BytePerCell ? s.LastX + 1U : s.LastX / 2U + 1U;
                 std::size_t lines = 0;
                 std::size_t commas = 0;
                 for (std::size_t at = listing.find("\r\n"); at != std::string::npos; at = listing.find("\r\n", at + 2)) ++lines;
@@ -215,19 +215,19 @@ TEST_P(EverySettingValue, RunsInsideTheGridAndWrapsItsValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     TwelveFields, EverySettingValue,
-    ::testing::Values(SettingSweep{"Columns", SettingField::Edit4, 1, 256},
-                      SettingSweep{"Rows", SettingField::Edit5, 1, 256},
-                      SettingSweep{"KeepCorridor", SettingField::Edit1, 1, 256},
-                      SettingSweep{"SameDirection", SettingField::Edit2, 1, 256},
-                      SettingSweep{"Attempts", SettingField::Edit3, 1, 256},
+    ::testing::Values(SettingSweep{"Columns", SettingField::Columns, 1, 256},
+                      SettingSweep{"Rows", SettingField::Rows, 1, 256},
+                      SettingSweep{"KeepCorridor", SettingField::KeepCorridorPercent, 1, 256},
+                      SettingSweep{"SameDirection", SettingField::SameDirectionPercent, 1, 256},
+                      SettingSweep{"Attempts", SettingField::AttemptsPerNode, 1, 256},
                       // 0, 257, ..., 65535: every low byte, and every high byte with it.
-                      SettingSweep{"Halls", SettingField::Edit6, 257, 65536},
-                      SettingSweep{"MaxHall", SettingField::Edit7, 1, 256},
-                      SettingSweep{"Pillars", SettingField::Edit8, 1, 256},
-                      SettingSweep{"Wall2", SettingField::Edit9, 1, 256},
-                      SettingSweep{"EnemiesLeft", SettingField::Edit10, 1, 256},
-                      SettingSweep{"EnemiesRight", SettingField::Edit11, 1, 256},
-                      SettingSweep{"Boxes", SettingField::Edit12, 1, 256}),
+                      SettingSweep{"Halls", SettingField::HallCount, 257, 65536},
+                      SettingSweep{"MaxHall", SettingField::MaxHallSize, 1, 256},
+                      SettingSweep{"Pillars", SettingField::PillarPercent, 1, 256},
+                      SettingSweep{"Wall2", SettingField::Wall2Percent, 1, 256},
+                      SettingSweep{"EnemiesLeft", SettingField::EnemyLeftPercent, 1, 256},
+                      SettingSweep{"EnemiesRight", SettingField::EnemyRightPercent, 1, 256},
+                      SettingSweep{"Boxes", SettingField::BoxPercent, 1, 256}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // The largest halls in the largest maze: every hall size over the full 128 x 128 grid, in both
@@ -235,19 +235,19 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HallSweep, EveryHallSizeInTheLargestMazeStaysInsideTheGrid) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host;
-    host.settings[SettingField::Edit4] = "128";
-    host.settings[SettingField::Edit5] = "128";
-    host.settings[SettingField::Edit6] = "30";
-    host.settings[SettingField::Edit3] = "1";
+    host.settings[SettingField::Columns] = "128";
+    host.settings[SettingField::Rows] = "128";
+    host.settings[SettingField::HallCount] = "30";
+    host.settings[SettingField::AttemptsPerNode] = "1";
     for (int maxHall = 0; maxHall < 256; maxHall += 5) {
-        host.settings[SettingField::Edit7] = std::to_string(maxHall);
+        host.settings[SettingField::MaxHallSize] = std::to_string(maxHall);
         generator->SetRandomNodeMode(maxHall % 2 == 0);
         ASSERT_EQ(Generate(*generator, host, static_cast<std::uint64_t>(maxHall)), std::nullopt) << maxHall;
         ASSERT_EQ(generator->Nodes().Count(), 0) << maxHall;
         ASSERT_TRUE(MarginUntouched(generator->Grid())) << maxHall;
     }
-    host.settings[SettingField::Edit4] = "2";
-    host.settings[SettingField::Edit5] = "2";
+    host.settings[SettingField::Columns] = "2";
+    host.settings[SettingField::Rows] = "2";
     ASSERT_EQ(Generate(*generator, host, 1), std::nullopt);
     EXPECT_EQ(generator->Nodes().Count(), 0);
 }

@@ -23,21 +23,21 @@ struct FieldInfo {
 
 // In the order a run reads them.
 const std::array<FieldInfo, 12> kFields = {{
-    {SettingField::Edit4, [](const GeneratorSettings& s) -> int { return s.LastX; }},
-    {SettingField::Edit5, [](const GeneratorSettings& s) -> int { return s.LastY; }},
-    {SettingField::Edit1, [](const GeneratorSettings& s) -> int { return s.KeepCorridorPercent; }},
-    {SettingField::Edit2, [](const GeneratorSettings& s) -> int { return s.SameDirectionPercent; }},
-    {SettingField::Edit3, [](const GeneratorSettings& s) -> int { return s.AttemptsPerNode; }},
-    {SettingField::Edit6, [](const GeneratorSettings& s) -> int { return s.HallCount; }},
-    {SettingField::Edit7, [](const GeneratorSettings& s) -> int { return s.MaxHallSize; }},
-    {SettingField::Edit8, [](const GeneratorSettings& s) -> int { return s.PillarPercent; }},
-    {SettingField::Edit9, [](const GeneratorSettings& s) -> int { return s.Wall2Percent; }},
-    {SettingField::Edit10, [](const GeneratorSettings& s) -> int { return s.EnemyLeftPercent; }},
-    {SettingField::Edit11, [](const GeneratorSettings& s) -> int { return s.EnemyRightPercent; }},
-    {SettingField::Edit12, [](const GeneratorSettings& s) -> int { return s.BoxPercent; }},
+    {SettingField::Columns, [](const GeneratorSettings& s) -> int { return s.LastX; }},
+    {SettingField::Rows, [](const GeneratorSettings& s) -> int { return s.LastY; }},
+    {SettingField::KeepCorridorPercent, [](const GeneratorSettings& s) -> int { return s.KeepCorridorPercent; }},
+    {SettingField::SameDirectionPercent, [](const GeneratorSettings& s) -> int { return s.SameDirectionPercent; }},
+    {SettingField::AttemptsPerNode, [](const GeneratorSettings& s) -> int { return s.AttemptsPerNode; }},
+    {SettingField::HallCount, [](const GeneratorSettings& s) -> int { return s.HallCount; }},
+    {SettingField::MaxHallSize, [](const GeneratorSettings& s) -> int { return s.MaxHallSize; }},
+    {SettingField::PillarPercent, [](const GeneratorSettings& s) -> int { return s.PillarPercent; }},
+    {SettingField::Wall2Percent, [](const GeneratorSettings& s) -> int { return s.Wall2Percent; }},
+    {SettingField::EnemyLeftPercent, [](const GeneratorSettings& s) -> int { return s.EnemyLeftPercent; }},
+    {SettingField::EnemyRightPercent, [](const GeneratorSettings& s) -> int { return s.EnemyRightPercent; }},
+    {SettingField::BoxPercent, [](const GeneratorSettings& s) -> int { return s.BoxPercent; }},
 }};
 
-int IndexOf(SettingField field) {
+int PositionOf(SettingField field) {
     for (std::size_t i = 0; i < kFields.size(); ++i) {
         if (kFields[i].field == field) return static_cast<int>(i);
     }
@@ -120,32 +120,32 @@ const std::string kNotInteger = "' is not a valid integer value.";
 INSTANTIATE_TEST_SUITE_P(
     Table, IntakeMessage,
     ::testing::Values(
-        MessageCase{"LetterAfterDigits", {{SettingField::Edit7, "5a"}}, "'5a" + kNotInteger},
-        MessageCase{"EmptyText", {{SettingField::Edit6, ""}}, "'" + kNotInteger},
-        MessageCase{"TrailingSpace", {{SettingField::Edit3, "12 "}}, "'12 " + kNotInteger},
-        MessageCase{"Tab", {{SettingField::Edit12, "\t1"}}, "'\t1" + kNotInteger},
-        MessageCase{"TextIsQuotedByteForByte", {{SettingField::Edit9, "\xd0\xa1'"}}, "'\xd0\xa1'" + kNotInteger},
+        MessageCase{"LetterAfterDigits", {{SettingField::MaxHallSize, "5a"}}, "'5a" + kNotInteger},
+        MessageCase{"EmptyText", {{SettingField::HallCount, ""}}, "'" + kNotInteger},
+        MessageCase{"TrailingSpace", {{SettingField::AttemptsPerNode, "12 "}}, "'12 " + kNotInteger},
+        MessageCase{"Tab", {{SettingField::BoxPercent, "\t1"}}, "'\t1" + kNotInteger},
+        MessageCase{"TextIsQuotedByteForByte", {{SettingField::Wall2Percent, "\xd0\xa1'"}}, "'\xd0\xa1'" + kNotInteger},
         // The field of the random node mode is read even while that mode is off.
-        MessageCase{"KeepCorridorReadInEitherMode", {{SettingField::Edit1, "x"}}, "'x" + kNotInteger},
-        MessageCase{"SizeTextIsNotANumber", {{SettingField::Edit4, "12 "}}, "'12 " + kNotInteger},
-        MessageCase{"ZeroColumnsQuotedWhole", {{SettingField::Edit4, " 0"}}, "' 0" + kLength},
-        MessageCase{"OneColumn", {{SettingField::Edit4, "1"}}, "'1" + kLength},
-        MessageCase{"129Columns", {{SettingField::Edit4, "129"}}, "'129" + kLength},
-        MessageCase{"257Columns", {{SettingField::Edit4, "257"}}, "'257" + kLength},
-        MessageCase{"MinusOneTwentySevenWrapsTo128", {{SettingField::Edit4, "-127"}}, "'-127" + kLength},
-        MessageCase{"ZeroRows", {{SettingField::Edit5, "0"}}, "'0" + kWidth},
-        MessageCase{"129Rows", {{SettingField::Edit5, "129"}}, "'129" + kWidth},
-        MessageCase{"HexMinusOneRows", {{SettingField::Edit5, "$FFFFFFFF"}}, "'$FFFFFFFF" + kWidth},
+        MessageCase{"KeepCorridorReadInEitherMode", {{SettingField::KeepCorridorPercent, "x"}}, "'x" + kNotInteger},
+        MessageCase{"SizeTextIsNotANumber", {{SettingField::Columns, "12 "}}, "'12 " + kNotInteger},
+        MessageCase{"ZeroColumnsQuotedWhole", {{SettingField::Columns, " 0"}}, "' 0" + kLength},
+        MessageCase{"OneColumn", {{SettingField::Columns, "1"}}, "'1" + kLength},
+        MessageCase{"129Columns", {{SettingField::Columns, "129"}}, "'129" + kLength},
+        MessageCase{"257Columns", {{SettingField::Columns, "257"}}, "'257" + kLength},
+        MessageCase{"MinusOneTwentySevenWrapsTo128", {{SettingField::Columns, "-127"}}, "'-127" + kLength},
+        MessageCase{"ZeroRows", {{SettingField::Rows, "0"}}, "'0" + kWidth},
+        MessageCase{"129Rows", {{SettingField::Rows, "129"}}, "'129" + kWidth},
+        MessageCase{"HexMinusOneRows", {{SettingField::Rows, "$FFFFFFFF"}}, "'$FFFFFFFF" + kWidth},
         // The size is checked right after its own conversion, before the next field is read.
-        MessageCase{"ColumnRangeBeforeRowText", {{SettingField::Edit4, "0"}, {SettingField::Edit5, "x"}}, "'0" + kLength},
-        MessageCase{"ColumnTextBeforeRowRange", {{SettingField::Edit4, "x"}, {SettingField::Edit5, "0"}}, "'x" + kNotInteger},
-        MessageCase{"FirstBadFieldInReadingOrder", {{SettingField::Edit12, "b"}, {SettingField::Edit2, "a"}}, "'a" + kNotInteger}),
+        MessageCase{"ColumnRangeBeforeRowText", {{SettingField::Columns, "0"}, {SettingField::Rows, "x"}}, "'0" + kLength},
+        MessageCase{"ColumnTextBeforeRowRange", {{SettingField::Columns, "x"}, {SettingField::Rows, "0"}}, "'x" + kNotInteger},
+        MessageCase{"FirstBadFieldInReadingOrder", {{SettingField::BoxPercent, "b"}, {SettingField::SameDirectionPercent, "a"}}, "'a" + kNotInteger}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(IntakeMessageKind, IsAMazeErrorWithTheBareMessage) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host;
-    host.settings[SettingField::Edit7] = "5a";
+    host.settings[SettingField::MaxHallSize] = "5a";
     try {
         generator->Run(host, 1);
         FAIL() << "the run went on";
@@ -205,10 +205,10 @@ TEST_P(FailedIntake, ChangesOnlyTheSettingsBeforeTheBadFieldAndClearsPictureAndS
 std::vector<FailureCase> EveryField() {
     std::vector<FailureCase> cases;
     for (int i = 0; i < 12; ++i) cases.push_back({i, "5a", "'5a' is not a valid integer value."});
-    cases.push_back({IndexOf(SettingField::Edit4), " 0", "' 0" + kLength});
-    cases.push_back({IndexOf(SettingField::Edit4), "$101", "'$101" + kLength});
-    cases.push_back({IndexOf(SettingField::Edit5), "1", "'1" + kWidth});
-    cases.push_back({IndexOf(SettingField::Edit5), "129", "'129" + kWidth});
+    cases.push_back({PositionOf(SettingField::Columns), " 0", "' 0" + kLength});
+    cases.push_back({PositionOf(SettingField::Columns), "$101", "'$101" + kLength});
+    cases.push_back({PositionOf(SettingField::Rows), "1", "'1" + kWidth});
+    cases.push_back({PositionOf(SettingField::Rows), "129", "'129" + kWidth});
     return cases;
 }
 
@@ -219,7 +219,7 @@ TEST(FailedIntakeAtStartUp, LeavesTheZeroedDataAndWritesNoFile) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host;
     host.listingPath = dir.File("labirint.txt");
-    host.settings[SettingField::Edit2] = "";
+    host.settings[SettingField::SameDirectionPercent] = "";
     EXPECT_FALSE(RunAndReport(*generator, host, 3));
 
     EXPECT_EQ(generator->Settings().LastX, 127);
@@ -241,12 +241,12 @@ TEST(FailedIntakeRecovery, NextGoodRunIsUnaffected) {
     auto failed = std::make_unique<MazeGenerator>();
     auto clean = std::make_unique<MazeGenerator>();
     FakeHost host;
-    host.settings[SettingField::Edit4] = "40";
-    host.settings[SettingField::Edit5] = "30";
+    host.settings[SettingField::Columns] = "40";
+    host.settings[SettingField::Rows] = "30";
     failed->Generate(host, 8);
     clean->Generate(host, 8);
     FakeHost bad = host;
-    bad.settings[SettingField::Edit11] = "-";
+    bad.settings[SettingField::EnemyRightPercent] = "-";
     EXPECT_THROW(failed->Generate(bad, 9), MazeError);
     failed->Generate(host, 10);
     clean->Generate(host, 10);
@@ -262,34 +262,34 @@ struct StoredCase {
     int stored;
 };
 
-void PrintTo(const StoredCase& c, std::ostream* os) { *os << "field " << IndexOf(c.field) << " '" << c.text << "'"; }
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << "field " << PositionOf(c.field) << " '" << c.text << "'"; }
 
 class StoredValue : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredValue, KeepsTheLowBits) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host;
-    host.settings[SettingField::Edit4] = "12";  // small and quick, unless the case sets it
-    host.settings[SettingField::Edit5] = "10";
+    host.settings[SettingField::Columns] = "12";  // small and quick, unless the case sets it
+    host.settings[SettingField::Rows] = "10";
     host.settings[GetParam().field] = GetParam().text;
     generator->Generate(host, 4);
-    EXPECT_EQ(kFields[static_cast<std::size_t>(IndexOf(GetParam().field))].get(generator->Settings()), GetParam().stored);
+    EXPECT_EQ(kFields[static_cast<std::size_t>(PositionOf(GetParam().field))].get(generator->Settings()), GetParam().stored);
     EXPECT_EQ(generator->Settings().StepDelay, 10000000);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StoredValue,
-    ::testing::Values(StoredCase{SettingField::Edit4, "300", 43}, StoredCase{SettingField::Edit4, "258", 1},
-                      StoredCase{SettingField::Edit4, "2", 1}, StoredCase{SettingField::Edit4, "128", 127},
-                      StoredCase{SettingField::Edit4, "-128", 127}, StoredCase{SettingField::Edit4, "$80", 127},
-                      StoredCase{SettingField::Edit4, "-254", 1}, StoredCase{SettingField::Edit5, " 64", 63},
-                      StoredCase{SettingField::Edit5, "384", 127}, StoredCase{SettingField::Edit8, "356", 100},
-                      StoredCase{SettingField::Edit9, "-1", 255}, StoredCase{SettingField::Edit1, "-256", 0},
-                      StoredCase{SettingField::Edit2, "$1FF", 255}, StoredCase{SettingField::Edit3, "256", 0},
-                      StoredCase{SettingField::Edit6, "300", 300}, StoredCase{SettingField::Edit6, "-1", 65535},
-                      StoredCase{SettingField::Edit6, "65536", 0}, StoredCase{SettingField::Edit6, "65580", 44},
-                      StoredCase{SettingField::Edit7, "261", 5}, StoredCase{SettingField::Edit12, "-0", 0},
-                      StoredCase{SettingField::Edit11, "x10", 16}));
+    ::testing::Values(StoredCase{SettingField::Columns, "300", 43}, StoredCase{SettingField::Columns, "258", 1},
+                      StoredCase{SettingField::Columns, "2", 1}, StoredCase{SettingField::Columns, "128", 127},
+                      StoredCase{SettingField::Columns, "-128", 127}, StoredCase{SettingField::Columns, "$80", 127},
+                      StoredCase{SettingField::Columns, "-254", 1}, StoredCase{SettingField::Rows, " 64", 63},
+                      StoredCase{SettingField::Rows, "384", 127}, StoredCase{SettingField::PillarPercent, "356", 100},
+                      StoredCase{SettingField::Wall2Percent, "-1", 255}, StoredCase{SettingField::KeepCorridorPercent, "-256", 0},
+                      StoredCase{SettingField::SameDirectionPercent, "$1FF", 255}, StoredCase{SettingField::AttemptsPerNode, "256", 0},
+                      StoredCase{SettingField::HallCount, "300", 300}, StoredCase{SettingField::HallCount, "-1", 65535},
+                      StoredCase{SettingField::HallCount, "65536", 0}, StoredCase{SettingField::HallCount, "65580", 44},
+                      StoredCase{SettingField::MaxHallSize, "261", 5}, StoredCase{SettingField::BoxPercent, "-0", 0},
+                      StoredCase{SettingField::EnemyRightPercent, "x10", 16}));
 
 // A wrapped text and the text it wraps to must make the same maze from the same seed.
 struct SameAsCase {
@@ -299,7 +299,7 @@ struct SameAsCase {
 };
 
 void PrintTo(const SameAsCase& c, std::ostream* os) {
-    *os << "field " << IndexOf(c.field) << " '" << c.text << "' as '" << c.sameAs << "'";
+    *os << "field " << PositionOf(c.field) << " '" << c.text << "' as '" << c.sameAs << "'";
 }
 
 class WrappedText : public ::testing::TestWithParam<SameAsCase> {};
@@ -310,9 +310,9 @@ TEST_P(WrappedText, MakesTheSameMazeAsItsLowBits) {
     wrapped->SetRandomNodeMode(true);
     plain->SetRandomNodeMode(true);
     FakeHost host;
-    host.settings[SettingField::Edit4] = "48";
-    host.settings[SettingField::Edit5] = "32";
-    host.settings[SettingField::Edit6] = "20";
+    host.settings[SettingField::Columns] = "48";
+    host.settings[SettingField::Rows] = "32";
+    host.settings[SettingField::HallCount] = "20";
     host.settings[GetParam().field] = GetParam().text;
     wrapped->Generate(host, 31);
     host.settings[GetParam().field] = GetParam().sameAs;
@@ -328,13 +328,13 @@ TEST_P(WrappedText, MakesTheSameMazeAsItsLowBits) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, WrappedText,
-    ::testing::Values(SameAsCase{SettingField::Edit4, "300", "44"}, SameAsCase{SettingField::Edit4, "258", "2"},
-                      SameAsCase{SettingField::Edit8, "356", "100"}, SameAsCase{SettingField::Edit9, "-1", "255"},
-                      SameAsCase{SettingField::Edit6, "256", "0"}, SameAsCase{SettingField::Edit6, "-65536", "0"},
-                      SameAsCase{SettingField::Edit6, "300", "44"}, SameAsCase{SettingField::Edit6, "-1", "255"},
-                      SameAsCase{SettingField::Edit3, "256", "0"}, SameAsCase{SettingField::Edit2, "355", "99"},
-                      SameAsCase{SettingField::Edit1, "-200", "56"}, SameAsCase{SettingField::Edit7, "261", "5"},
-                      SameAsCase{SettingField::Edit10, "$164", "100"}, SameAsCase{SettingField::Edit12, "-255", "1"}));
+    ::testing::Values(SameAsCase{SettingField::Columns, "300", "44"}, SameAsCase{SettingField::Columns, "258", "2"},
+                      SameAsCase{SettingField::PillarPercent, "356", "100"}, SameAsCase{SettingField::Wall2Percent, "-1", "255"},
+                      SameAsCase{SettingField::HallCount, "256", "0"}, SameAsCase{SettingField::HallCount, "-65536", "0"},
+                      SameAsCase{SettingField::HallCount, "300", "44"}, SameAsCase{SettingField::HallCount, "-1", "255"},
+                      SameAsCase{SettingField::AttemptsPerNode, "256", "0"}, SameAsCase{SettingField::SameDirectionPercent, "355", "99"},
+                      SameAsCase{SettingField::KeepCorridorPercent, "-200", "56"}, SameAsCase{SettingField::MaxHallSize, "261", "5"},
+                      SameAsCase{SettingField::EnemyLeftPercent, "$164", "100"}, SameAsCase{SettingField::BoxPercent, "-255", "1"}));
 
 // Halls too big for the grid are cut at its edge; the runs end normally and the border the halls did
 // not reach is intact.
@@ -344,10 +344,10 @@ TEST_P(HugeHalls, RunsStayInsideTheGrid) {
     for (const char* maxHall : {"126", "127", "128", "200", "254", "255"}) {
         auto generator = std::make_unique<MazeGenerator>();
         FakeHost host;
-        host.settings[SettingField::Edit4] = "128";
-        host.settings[SettingField::Edit5] = "128";
-        host.settings[SettingField::Edit6] = "30";
-        host.settings[SettingField::Edit7] = maxHall;
+        host.settings[SettingField::Columns] = "128";
+        host.settings[SettingField::Rows] = "128";
+        host.settings[SettingField::HallCount] = "30";
+        host.settings[SettingField::MaxHallSize] = maxHall;
         generator->Generate(host, static_cast<std::uint64_t>(GetParam()));
         EXPECT_EQ(generator->Nodes().Count(), 0) << maxHall;
         EXPECT_LE(generator->State().MaxNodeCount, 16385) << maxHall;

@@ -85,17 +85,17 @@ TEST_P(PaintedBlock, FillsExactlyTheCellsSixteenPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EachCode, PaintedBlock,
-                         ::testing::Values(PaintCase{ccCorridor, kWhite}, PaintCase{ccWall1, kBlue},
-                                           PaintCase{ccBox, {255, 255, 0}}, PaintCase{ccWall2, {0, 0, 0}},
-                                           PaintCase{ccPillar, kGrey}, PaintCase{ccEnemy, {255, 0, 0}}));
+                         ::testing::Values(PaintCase{CellCode::Corridor, kWhite}, PaintCase{CellCode::Wall1, kBlue},
+                                           PaintCase{CellCode::Box, {255, 255, 0}}, PaintCase{CellCode::Wall2, {0, 0, 0}},
+                                           PaintCase{CellCode::Pillar, kGrey}, PaintCase{CellCode::Enemy, {255, 0, 0}}));
 
 TEST(Picture, LaterPaintWinsAndClearWhitensAll) {
     Picture picture;
     picture.Clear();
-    picture.PaintCell(3, 4, ccCorridor);
-    picture.PaintCell(3, 4, ccBox);
+    picture.PaintCell(3, 4, CellCode::Corridor);
+    picture.PaintCell(3, 4, CellCode::Box);
     EXPECT_EQ(At(picture.Pixels(), 13, 17), (Colour{255, 255, 0}));
-    picture.PaintCell(127, 0, ccWall1);
+    picture.PaintCell(127, 0, CellCode::Wall1);
     picture.Clear();
     const auto pixels = picture.Pixels();
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 255), 600 * 600 * 3);
@@ -106,10 +106,10 @@ TEST(Picture, LaterPaintWinsAndClearWhitensAll) {
 TEST(RunPicture, ShowsEachCellInItsColourAndWhiteAroundTheMaze) {
     auto generator = std::make_unique<MazeGenerator>();
     FakeHost host;
-    host.settings[SettingField::Edit6] = "0";
-    host.settings[SettingField::Edit9] = "30";
-    host.settings[SettingField::Edit10] = "10";
-    host.settings[SettingField::Edit12] = "10";
+    host.settings[SettingField::HallCount] = "0";
+    host.settings[SettingField::Wall2Percent] = "30";
+    host.settings[SettingField::EnemyLeftPercent] = "10";
+    host.settings[SettingField::BoxPercent] = "10";
     generator->Generate(host, 77);
     const auto pixels = generator->Preview().Pixels();
     for (int py = 0; py < 600; ++py) {
@@ -150,7 +150,7 @@ TEST(RunPicture, UnreachedHallsLookLikeWalls) {
                 if (grown.At(x, y) < 2) continue;
                 ++unreached;
                 const Colour shown = At(pixels, 4 * x, 4 * y);
-                EXPECT_TRUE(shown == kBlue || (shown == kGrey && generator->Grid().At(x, y) == ccPillar))
+                EXPECT_TRUE(shown == kBlue || (shown == kGrey && generator->Grid().At(x, y) == CellCode::Pillar))
                     << "cell (" << x << ", " << y << ") holding " << int(generator->Grid().At(x, y)) << " shows " << shown;
             }
         }
@@ -182,10 +182,10 @@ TEST(RunPicture, TheLastOf255HallsStaysBlue) {
     int cells = 0;
     for (int x = 0; x <= 127; ++x) {
         for (int y = 0; y <= 127; ++y) {
-            if (marked.At(x, y) != ccCorridor || (x == 1 && y == 1)) continue;
+            if (marked.At(x, y) != CellCode::Corridor || (x == 1 && y == 1)) continue;
             ++cells;
             const std::uint8_t now = generator->Grid().At(x, y);
-            EXPECT_EQ(At(pixels, 4 * x, 4 * y), now == ccCorridor ? kBlue : ColourOfValue(now))
+            EXPECT_EQ(At(pixels, 4 * x, 4 * y), now == CellCode::Corridor ? kBlue : ColourOfValue(now))
                 << "cell (" << x << ", " << y << ")";
         }
     }

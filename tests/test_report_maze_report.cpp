@@ -82,9 +82,9 @@ TEST(MazeReport, AddsUpOnRealRuns) {
     const char* const sizes[][2] = {{"128", "64"}, {"128", "128"}, {"37", "20"}, {"2", "2"}};
     std::uint64_t seed = 50;
     for (const auto& size : sizes) {
-        host.settings[SettingField::Edit4] = size[0];
-        host.settings[SettingField::Edit5] = size[1];
-        host.settings[SettingField::Edit6] = "255";  // many halls, some left unreached
+        host.settings[SettingField::Columns] = size[0];
+        host.settings[SettingField::Rows] = size[1];
+        host.settings[SettingField::HallCount] = "255";  // many halls, some left unreached
         generator->Generate(host, seed++);
         const auto& settings = generator->Settings();
         const MazeReport report =

@@ -146,24 +146,24 @@ TEST_F(WindowRun, DefaultPressWritesShowsAndReportsA128By64Maze) {
 TEST_F(WindowRun, EveryFieldFeedsTheRunAndTheListing) {
     FakeHost host;
     const std::pair<const char*, SettingField> settings[] = {
-        {"Edit4", SettingField::Edit4},   {"Edit5", SettingField::Edit5},   {"Edit1", SettingField::Edit1},
-        {"Edit2", SettingField::Edit2},   {"Edit3", SettingField::Edit3},   {"Edit6", SettingField::Edit6},
-        {"Edit7", SettingField::Edit7},   {"Edit8", SettingField::Edit8},   {"Edit9", SettingField::Edit9},
-        {"Edit10", SettingField::Edit10}, {"Edit11", SettingField::Edit11}, {"Edit12", SettingField::Edit12}};
+        {"Edit4", SettingField::Columns},   {"Edit5", SettingField::Rows},   {"Edit1", SettingField::KeepCorridorPercent},
+        {"Edit2", SettingField::SameDirectionPercent},   {"Edit3", SettingField::AttemptsPerNode},   {"Edit6", SettingField::HallCount},
+        {"Edit7", SettingField::MaxHallSize},   {"Edit8", SettingField::PillarPercent},   {"Edit9", SettingField::Wall2Percent},
+        {"Edit10", SettingField::EnemyLeftPercent}, {"Edit11", SettingField::EnemyRightPercent}, {"Edit12", SettingField::BoxPercent}};
     const char* values[] = {"37", "29", "30", "70", "3", "12", "7", "60", "40", "15", "25", "10"};
     for (std::size_t i = 0; i < std::size(settings); ++i) {
         Edit(settings[i].first).setText(values[i]);
         host.settings[settings[i].second] = values[i];
     }
     const std::pair<const char*, CodeField> codes[] = {
-        {"Edit13", CodeField::Edit13Corridor}, {"Edit14", CodeField::Edit14Wall1}, {"Edit15", CodeField::Edit15Pillar},
-        {"Edit16", CodeField::Edit16Wall2},    {"Edit17", CodeField::Edit17Enemy}, {"Edit18", CodeField::Edit18Box}};
+        {"Edit13", CodeField::Corridor}, {"Edit14", CodeField::Wall1}, {"Edit15", CodeField::Pillar},
+        {"Edit16", CodeField::Wall2},    {"Edit17", CodeField::Enemy}, {"Edit18", CodeField::Box}};
     const char* texts[] = {"c", "W", "p", "w2", "e", ""};
     for (std::size_t i = 0; i < std::size(codes); ++i) {
         Edit(codes[i].first).setText(texts[i]);
         host.codes[codes[i].second] = texts[i];
     }
-    host.coding = FileCoding::fcHalfBytePerCell;
+    host.coding = FileCoding::HalfBytePerCell;
     Control<QAbstractButton>("RadioGroup2Item1").click();
     Control<QAbstractButton>("RadioGroup1Item1").click();
 

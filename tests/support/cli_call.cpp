@@ -19,4 +19,10 @@ CliCall RunCliIn(const std::filesystem::path& dir, const std::vector<std::string
     return call;
 }
 
+Args SmallRunWith(const Args& more) {
+    Args args = {"--seed", "1", "--columns", "10", "--rows", "8"};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
 }  // namespace zxmaze::testing

@@ -16,7 +16,7 @@ public:
 
     std::map<SettingField, std::string> settings;
     std::map<CodeField, std::string> codes;
-    FileCoding coding = FileCoding::fcBytePerCell;
+    FileCoding coding = FileCoding::BytePerCell;
     bool stepByStep = false;
     std::string listingPath = "labirint.txt";
 
