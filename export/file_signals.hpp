@@ -8,4 +8,21 @@ namespace zxmaze {
 // instead, and the run stops with that message like any other file error. Call once at start-up.
 void ReportFileErrorsInsteadOfSignals();
 
+// While one lives and is armed, the temporary file `name` in the folder open as `folder` is
+// removed when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives; the signal then does what it did before
+// (for most programs: end the process, with the signal as its status). Signals the process
+// ignores stay ignored. The writer keeps one armed while its temporary file has a name; one at a
+// time, on one thread.
+class RemoveOnSignal {
+public:
+    RemoveOnSignal();
+    ~RemoveOnSignal();
+    RemoveOnSignal(const RemoveOnSignal&) = delete;
+    RemoveOnSignal& operator=(const RemoveOnSignal&) = delete;
+
+    // `name` must be shorter than 64 bytes; it is copied. Arm before the name is made.
+    void Arm(int folder, const char* name);
+    void Disarm();
+};
+
 }  // namespace zxmaze

@@ -1,13 +1,19 @@
 #include "export/safe_file_writer.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <optional>
+#include <vector>
 
+#include "export/file_signals.hpp"
 #include "export/io_error.hpp"
 #include "generator/maze_error.hpp"
 
@@ -19,13 +25,17 @@ namespace {
 // Closes on every path out, so a failure never leaks the descriptor.
 class FileDescriptor {
 public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
+    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
     ~FileDescriptor() {
         if (fd_ >= 0) ::close(fd_);
     }
     int Get() const { return fd_; }
+    void Reset(int fd) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
     // Closes now and reports the error of the close, which may be the first sign of a failed write.
     int Close() {
         const int result = ::close(fd_);
@@ -48,31 +58,17 @@ std::string NameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Follows symbolic links to the file they finally name, which need not exist yet.
-std::string ResolveLinks(std::string path) {
-    constexpr int kMaxLinks = 40;  // as the kernel's own limit
-    for (int hop = 0; hop <= kMaxLinks; ++hop) {
-        struct stat info {};
-        if (::lstat(path.c_str(), &info) != 0) {
-            if (errno == ENOENT) return path;
-            Fail(errno);
-        }
-        if (!S_ISLNK(info.st_mode)) return path;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0) Fail(errno);
-        target.resize(static_cast<std::size_t>(length));
-        path = target.starts_with('/') || path.find('/') == std::string::npos ? target
-                                                                                : FolderOf(path) + "/" + target;
-    }
-    Fail(ELOOP);
-}
-
+// Writes everything, also to a descriptor someone else made non-blocking (then it waits).
 int WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (errno == EAGAIN) {
+                pollfd ready{fd, POLLOUT, 0};
+                ::poll(&ready, 1, -1);
+                continue;
+            }
             return errno;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -80,86 +76,273 @@ int WriteAll(int fd, std::string_view bytes) {
     return 0;
 }
 
-// A device or FIFO cannot be renamed over: write it where it is. No create, no truncate, and no
-// sync (syncing a device or pipe fails although the write worked). Opening does not wait for a
-// FIFO's reader: without one the open fails rather than hanging the run.
-void WriteInPlace(const std::string& path, std::string_view bytes) {
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) Fail(errno);
+// The errors with which a folder or a file says "not by you": the file is then written in place.
+bool IsRefusal(int errnoValue) { return errnoValue == EACCES || errnoValue == EPERM || errnoValue == EROFS; }
+
+// --- Descriptors the process already has ------------------------------------------------------
+
+// "/dev/stdout", "/dev/stderr", "/dev/fd/N" and "/proc/self/fd/N" name a descriptor the process
+// already holds, open for writing. A new open of them would be a second description of the file
+// without its append mode or offset (a file the shell opened with ">>" would be written from its
+// start, and replacing it would lose it), so, as a shell does, the bytes go to that descriptor.
+// A name whose descriptor is closed or read-only is left to the plain open.
+std::optional<int> HeldDescriptor(const std::string& path) {
+    int fd = -1;
+    if (path == "/dev/stdout") fd = 1;
+    if (path == "/dev/stderr") fd = 2;
+    for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+        if (!path.starts_with(prefix)) continue;
+        const std::string number = path.substr(prefix.size());
+        if (number.empty() || number.size() > 9 || number.find_first_not_of("0123456789") != std::string::npos) {
+            return std::nullopt;
+        }
+        fd = std::stoi(number);
+    }
+    if (fd < 0) return std::nullopt;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return std::nullopt;
+    return fd;
+}
+
+// Written as it is, where it is: no truncation (it may be appending) and no sync.
+void WriteOnHeldDescriptor(int fd, std::string_view bytes) {
+    if (const int error = WriteAll(fd, bytes)) Fail(error);
+}
+
+// --- In place --------------------------------------------------------------------------------
+
+// Through the descriptor of the plain open: a regular file is emptied, written and flushed to
+// disk; a device, FIFO, socket or terminal is written as it is (syncing them fails although the
+// write worked). The open did not wait for a FIFO's reader; writing may.
+void WriteInPlace(FileDescriptor& file, std::string_view bytes, bool regular) {
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
+    if (regular && ::ftruncate(file.Get(), 0) != 0) Fail(errno);
     if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
+    if (regular && ::fsync(file.Get()) != 0) Fail(errno);
     if (const int error = file.Close()) Fail(error);
 }
 
-// A temporary name in the target's folder that no other file has; `attempt` makes it unique
-// within this process.
-std::string TemporaryName(const std::string& target, int attempt) {
-    return FolderOf(target) + "/." + NameOf(target) + "." + std::to_string(::getpid()) + "." +
-           std::to_string(attempt) + ".tmp";
-}
+// --- The temporary file ----------------------------------------------------------------------
 
-// Gives an unnamed temporary file (O_TMPFILE) a name in its folder; a process killed before this
-// point leaves nothing behind. Returns the name, or nothing where /proc is not available.
-std::optional<std::string> LinkTemporary(int fd, const std::string& target) {
-    const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    for (int attempt = 0;; ++attempt) {
-        std::string name = TemporaryName(target, attempt);
-        if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return name;
-        if (errno == EEXIST) continue;
-        if (errno == ENOENT && ::access(self.c_str(), F_OK) != 0) return std::nullopt;
-        Fail(errno);
-    }
-}
-
-// Creates a named temporary file where O_TMPFILE is not supported.
-int CreateNamedTemporary(const std::string& target, std::string& name) {
-    for (int attempt = 0;; ++attempt) {
-        name = TemporaryName(target, attempt);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-}
-
-// The temporary name, removed again unless it was renamed over the target.
-class TemporaryFileName {
+// A new file in a folder that takes the place of a name only by Commit(), and is gone on every
+// other way out. Unnamed (O_TMPFILE) while it is written, where the file system has that and
+// /proc can give it a name afterwards, so a process killed meanwhile leaves nothing; otherwise
+// named from the start. The name is short and of one length whatever the target's (a target's
+// name of 255 bytes leaves no room for a suffix), and holds the process number, so no other
+// writer ever takes it: .zxmaze-PPPPPPPP-NNNN.tmp. From the moment it has a name until it is
+// renamed, the ending signals remove it before they end the process.
+class TemporaryFile {
 public:
-    ~TemporaryFileName() {
-        if (!name.empty()) ::unlink(name.c_str());
+    // 0 or the errno of the creation. New files get 0666 less the umask, as a plain create gives.
+    int Create(int folder) {
+        folder_ = folder;
+        file_.Reset(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+        if (file_.Get() >= 0) {
+            if (::access(SelfLink().c_str(), F_OK) == 0) return 0;
+            file_.Reset(-1);  // no /proc: it could never be named
+        } else if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+            return errno;
+        }
+        for (int attempt = 0;; ++attempt) {
+            SetName(attempt);
+            file_.Reset(::openat(folder, name_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+            if (file_.Get() >= 0) return 0;
+            const int error = errno;
+            name_.clear();
+            guard_.Disarm();
+            if (error != EEXIST) return error;
+        }
     }
+
+    int Get() const { return file_.Get(); }
+
+    // Names the file if it has no name yet, and renames it to `target` in its folder. 0 or errno.
+    int Commit(const std::string& target) {
+        if (name_.empty()) {
+            for (int attempt = 0; name_.empty(); ++attempt) {
+                SetName(attempt);
+                if (::linkat(AT_FDCWD, SelfLink().c_str(), folder_, name_.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+                const int error = errno;
+                name_.clear();
+                guard_.Disarm();
+                if (error != EEXIST) return error;
+            }
+        }
+        if (const int error = file_.Close()) return error;
+        if (::renameat(folder_, name_.c_str(), folder_, target.c_str()) != 0) return errno;
+        name_.clear();
+        guard_.Disarm();
+        return 0;
+    }
+
+    ~TemporaryFile() {
+        if (!name_.empty()) ::unlinkat(folder_, name_.c_str(), 0);
+    }
+
+private:
+    std::string SelfLink() const { return "/proc/self/fd/" + std::to_string(file_.Get()); }
+
+    void SetName(int attempt) {
+        char name[32];
+        std::snprintf(name, sizeof name, ".zxmaze-%08x-%04x.tmp", static_cast<unsigned>(::getpid()),
+                      static_cast<unsigned>(attempt) & 0xFFFFU);
+        name_ = name;
+        guard_.Arm(folder_, name);  // before the name exists, so that no moment is left uncovered
+    }
+
+    int folder_ = -1;
+    FileDescriptor file_;
+    std::string name_;
+    RemoveOnSignal guard_;
+};
+
+// Makes a temporary file in `folder` and writes `bytes` into it. 0 or errno.
+int FillTemporary(TemporaryFile& temporary, int folder, std::string_view bytes) {
+    if (const int error = temporary.Create(folder)) return error;
+    return WriteAll(temporary.Get(), bytes);
+}
+
+// --- What makes a file what it is: owner, mode, extended attributes (ACLs among them) ---------
+
+// The names of a file's extended attributes; none where the file system has none.
+std::optional<std::vector<std::string>> AttributeNames(int fd) {
+    std::vector<char> list;
+    for (;;) {
+        const ssize_t size = ::flistxattr(fd, nullptr, 0);
+        if (size < 0) {
+            if (errno == ENOTSUP) return std::vector<std::string>{};
+            return std::nullopt;
+        }
+        list.resize(static_cast<std::size_t>(size));
+        const ssize_t got = ::flistxattr(fd, list.data(), list.size());
+        if (got >= 0) {
+            list.resize(static_cast<std::size_t>(got));
+            break;
+        }
+        if (errno != ERANGE) return std::nullopt;  // grew meanwhile: ask again
+    }
+    std::vector<std::string> names;
+    for (auto at = list.begin(); at != list.end();) {
+        const auto end = std::find(at, list.end(), '\0');
+        names.emplace_back(at, end);
+        at = end == list.end() ? end : end + 1;
+    }
+    return names;
+}
+
+std::optional<std::vector<char>> AttributeValue(int fd, const std::string& name) {
+    for (;;) {
+        const ssize_t size = ::fgetxattr(fd, name.c_str(), nullptr, 0);
+        if (size < 0) return std::nullopt;
+        std::vector<char> value(static_cast<std::size_t>(size));
+        const ssize_t got = ::fgetxattr(fd, name.c_str(), value.data(), value.size());
+        if (got >= 0) {
+            value.resize(static_cast<std::size_t>(got));
+            return value;
+        }
+        if (errno != ERANGE) return std::nullopt;
+    }
+}
+
+// Gives the replacement the file's owner and group, its whole mode (setuid, setgid and sticky
+// too) and its extended attributes, and nothing else (not an ACL inherited from the folder).
+// False where that is not allowed or not possible: the file is then not replaced. Done after the
+// bytes are written, since a write by a user without root rights clears the setuid bits.
+bool CopyIdentity(int from, const struct stat& info, int to) {
+    const auto names = AttributeNames(from);
+    const auto inherited = AttributeNames(to);
+    if (!names || !inherited) return false;
+    for (const auto& name : *inherited) {
+        if (std::find(names->begin(), names->end(), name) == names->end() && ::fremovexattr(to, name.c_str()) != 0) {
+            return false;
+        }
+    }
+    struct stat now {};
+    if (::fstat(to, &now) != 0) return false;
+    if ((now.st_uid != info.st_uid || now.st_gid != info.st_gid) && ::fchown(to, info.st_uid, info.st_gid) != 0) {
+        return false;
+    }
+    if (::fchmod(to, info.st_mode & 07777) != 0) return false;
+    for (const auto& name : *names) {
+        const auto value = AttributeValue(from, name);
+        if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
+    }
+    // The system may drop a setgid bit quietly (a group the user is not in): look.
+    if (::fstat(to, &now) != 0) return false;
+    return now.st_uid == info.st_uid && now.st_gid == info.st_gid && now.st_mode == info.st_mode;
+}
+
+// --- Where the file is -------------------------------------------------------------------------
+
+// Follows symbolic links to the name they finally reach, or nothing. This only finds where the
+// file that the kernel opened sits: the name is checked against that file before anything is done
+// there, so it is still the kernel that decides which links may be followed.
+std::optional<std::string> FinalName(std::string path) {
+    constexpr int kMaxLinks = 40;  // as the kernel's own limit
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) return std::nullopt;
+        if (!S_ISLNK(info.st_mode)) return path;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length < 0) return std::nullopt;
+        target.resize(static_cast<std::size_t>(length));
+        path = target.starts_with('/') || path.find('/') == std::string::npos ? target
+                                                                                : FolderOf(path) + "/" + target;
+    }
+    return std::nullopt;
+}
+
+// The folder holding the opened file `info` under the name `name`, where it can be found.
+struct Place {
+    FileDescriptor folder;
     std::string name;
 };
 
-void WriteByRename(const std::string& target, std::string_view bytes, const struct stat* previous) {
-    TemporaryFileName temporary;
-    const std::string folder = FolderOf(target);
-    // 0666 less the umask, as a plain create gives.
-    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    const bool unnamed = fd >= 0;
-    if (!unnamed) {
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) Fail(errno);
-        fd = CreateNamedTemporary(target, temporary.name);
-        if (fd < 0) {
-            temporary.name.clear();
-            Fail(errno);
-        }
+bool FindPlace(const std::string& path, const struct stat& info, Place& place) {
+    const auto final = FinalName(path);
+    if (!final) return false;
+    place.folder.Reset(::open(FolderOf(*final).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    place.name = NameOf(*final);
+    struct stat there {};
+    return place.folder.Get() >= 0 && ::fstatat(place.folder.Get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+           there.st_dev == info.st_dev && there.st_ino == info.st_ino;
+}
+
+// --- The three ways -----------------------------------------------------------------------------
+
+// Replaces the regular file open as `target` by a new one, when the new one can be all that the old
+// one was: one name (no other hard link to keep), same folder, owner, mode and attributes, and a
+// rename that works (a file mounted on its name answers EBUSY). False, with nothing left behind,
+// where it cannot: the caller then writes in place. Failures of the writing itself, such as a
+// full disk, are thrown, and the file is kept as it was.
+bool ReplaceKeepingIdentity(const std::string& path, int target, const struct stat& info, std::string_view bytes) {
+    if (info.st_nlink != 1) return false;
+    Place place;
+    if (!FindPlace(path, info, place)) return false;
+    TemporaryFile temporary;
+    if (const int error = FillTemporary(temporary, place.folder.Get(), bytes)) {
+        if (IsRefusal(error)) return false;  // the folder takes no new file
+        Fail(error);
     }
-    FileDescriptor file(fd);
-    if (previous != nullptr) {
-        if (::fchmod(file.Get(), previous->st_mode & 07777) != 0) Fail(errno);
-        // Keep the owner too where we may (as root); otherwise the file is ours, which is fine.
-        [[maybe_unused]] const int ignored = ::fchown(file.Get(), previous->st_uid, previous->st_gid);
+    if (!CopyIdentity(target, info, temporary.Get())) return false;
+    if (::fsync(temporary.Get()) != 0) Fail(errno);
+    if (const int error = temporary.Commit(place.name)) {
+        if (IsRefusal(error) || error == EBUSY || error == EXDEV) return false;
+        Fail(error);
     }
-    if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
-    if (::fsync(file.Get()) != 0) Fail(errno);
-    if (unnamed) {
-        auto name = LinkTemporary(file.Get(), target);
-        if (!name) Fail(ENOENT);
-        temporary.name = std::move(*name);
-    }
-    if (const int error = file.Close()) Fail(error);
-    if (::rename(temporary.name.c_str(), target.c_str()) != 0) Fail(errno);
-    temporary.name.clear();
+    return true;
+}
+
+// A file that does not exist yet appears whole or not at all.
+void CreateNew(const std::string& path, std::string_view bytes) {
+    FileDescriptor folder(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.Get() < 0) Fail(errno);
+    TemporaryFile temporary;
+    if (const int error = FillTemporary(temporary, folder.Get(), bytes)) Fail(error);
+    if (::fsync(temporary.Get()) != 0) Fail(errno);
+    if (const int error = temporary.Commit(NameOf(path))) Fail(error);
 }
 
 }  // namespace
@@ -168,20 +351,36 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     if (path.empty()) Fail(ENOENT);
     // A name ending in '/' can only be a folder: refuse it as opening it for writing would.
     if (path.back() == '/') Fail(EISDIR);
-    const std::string target = ResolveLinks(path);
+    if (const auto held = HeldDescriptor(path)) {
+        WriteOnHeldDescriptor(*held, bytes);
+        return;
+    }
+    // Permission bits that grant no write refuse it, even to a user who could override them.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && (before.st_mode & 0222) == 0) Fail(EACCES);
 
-    struct stat info {};
-    if (::stat(target.c_str(), &info) != 0) {
+    // The plain open, without emptying the file yet: the kernel follows the links and decides on
+    // access (owner, ACLs, read-only mounts, immutable files, protected links). Not waiting for a
+    // FIFO's reader: without one it fails rather than hanging the run.
+    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.Get() < 0) {
         if (errno != ENOENT) Fail(errno);
-        WriteByRename(target, bytes, nullptr);
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            // A link to a file still to be made: the plain open creates it there.
+            file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+            if (file.Get() < 0 || ::fstat(file.Get(), &link) != 0) Fail(errno);
+            WriteInPlace(file, bytes, S_ISREG(link.st_mode));
+            return;
+        }
+        CreateNew(path, bytes);
         return;
     }
-    if (S_ISDIR(info.st_mode) || (info.st_mode & 0222) == 0) Fail(EACCES);
-    if (!S_ISREG(info.st_mode)) {
-        WriteInPlace(target, bytes);
-        return;
-    }
-    WriteByRename(target, bytes, &info);
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) Fail(errno);
+    if ((info.st_mode & 0222) == 0) Fail(EACCES);
+    if (S_ISREG(info.st_mode) && ReplaceKeepingIdentity(path, file.Get(), info, bytes)) return;
+    WriteInPlace(file, bytes, S_ISREG(info.st_mode));
 }
 
 }  // namespace zxmaze

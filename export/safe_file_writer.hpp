@@ -5,14 +5,21 @@
 
 namespace zxmaze {
 
-// Replaces the file at `path` with `bytes` so that it holds either the new bytes whole or its
-// previous content untouched: the bytes go to a temporary file in the same folder, are flushed
-// to disk, and are then renamed over the file. Further rules:
-// - a file whose permission bits grant no write is refused, also for a user who could override them;
-// - a symbolic link is replaced at its target and stays a link;
-// - the new file keeps the permission bits of the one it replaces (a new file gets 0666 less the umask);
-// - a device or FIFO is written in place, a folder is refused.
-// Throws MazeError with the user's message (IoErrorMessage) on failure; no temporary file is left.
+// Writes `bytes` as the whole content of the file at `path`, as opening it for writing and
+// emptying it would, with the kernel deciding what may be written; and, where that keeps the file
+// what it is, atomically, so that it holds either the new bytes whole or its previous content:
+// - permission bits that grant no write (none of 0222) refuse it, even to a user who could
+//   override them; otherwise the kernel's verdict on opening it for writing decides;
+// - a missing file is made as a temporary file beside it and renamed into place (0666 less the
+//   umask); a link to a missing file creates that file through the link;
+// - a regular file with one name, in a folder that takes a new file, whose owner, group, whole mode
+//   and extended attributes (ACLs among them) can be given to a new file, and whose name can be
+//   renamed over, is replaced in the same way; any other regular file (hard-linked, another user's
+//   in a shared folder, mounted on its name, ...) is emptied and written in place, then synced;
+// - a device, FIFO, socket or terminal is written in place; a FIFO without a reader fails at once;
+// - /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N write on that descriptor of the process.
+// Throws MazeError with the user's message (IoErrorMessage) on failure; no temporary file is left,
+// also when SIGINT, SIGTERM, SIGHUP or SIGQUIT end the process in the middle.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
 
 }  // namespace zxmaze

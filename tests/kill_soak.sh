@@ -1,15 +1,19 @@
 #!/bin/sh
-# Kill-and-check soak: runs `zxmaze-cli --count` again and again and kills it at moments drawn
-# from a fixed seed, somewhere in a call's length. After every kill the listing must be either the
-# file it replaced or one of the complete listings a call writes, never a torn one; and a
-# temporary file, if a kill left one between naming it and renaming it, must be the killed
+# Kill-and-check soak: runs `zxmaze-cli --count` again and again and ends it with a signal at
+# moments drawn from a fixed seed, somewhere in a call's length. After every one the listing must
+# be either the file it replaced or one of the complete listings a call writes, never a torn one.
+# Rounds take turns: SIGKILL, SIGTERM and SIGHUP, each with the temporary file unnamed while it is
+# written (O_TMPFILE) and with a named one (O_TMPFILE refused by WITHOUT_TMPFILE, a program that
+# runs another so). SIGTERM and SIGHUP must leave no temporary file and end the writer with their
+# own status; SIGKILL may leave one between naming it and renaming it, but only the killed
 # writer's own (its process number in the name), so no later run can trip over it. Every tenth
-# round, two writers race on the same listing and only one is killed.
-#   tests/kill_soak.sh ZXMAZE-CLI [KILLS]
+# round, two writers race on the same listing and only one is signalled.
+#   tests/kill_soak.sh ZXMAZE-CLI [KILLS [WITHOUT_TMPFILE]]
 set -eu
 cli=$1
 kills=${2:-200}
-runs=20
+without_tmpfile=${3:-}
+runs=6
 seed=1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zxmaze-kill-soak.XXXXXX")
@@ -49,19 +53,32 @@ check() {
   else
     fail "round $round: the listing is torn ($(wc -c <"$listing") bytes)"
   fi
+  own=$(printf '.zxmaze-%08x-' "$1")
   for name in $(ls -A "$work/maps"); do
     [ "$name" = labirint.txt ] && continue
     case "$name" in
-      ".labirint.txt.$1."*.tmp) leftovers=$((leftovers + 1)); rm -f "$work/maps/$name" ;;
-      *) fail "round $round: a file no killed writer owns was left: $name" ;;
+      "$own"????.tmp)
+        [ "$2" = KILL ] || fail "round $round: SIG$2 left the temporary file $name"
+        leftovers=$((leftovers + 1)); rm -f "$work/maps/$name" ;;
+      *) fail "round $round: a file no signalled writer owns was left: $name" ;;
     esac
   done
 }
 
-round=0 old_seen=0 complete_seen=0 leftovers=0
+round=0 old_seen=0 complete_seen=0 leftovers=0 named=0
 while read -r moment; do
   round=$((round + 1))
-  (cd "$work/maps" && exec "$cli" --seed $seed --count $runs >/dev/null 2>"$work/err") &
+  case $((round % 3)) in
+    0) signal=KILL status_of_signal=137 ;;
+    1) signal=TERM status_of_signal=143 ;;
+    *) signal=HUP status_of_signal=129 ;;
+  esac
+  runner=""
+  if [ -n "$without_tmpfile" ] && [ $((round / 3 % 2)) -eq 1 ]; then
+    runner=$without_tmpfile
+    named=$((named + 1))
+  fi
+  (cd "$work/maps" && exec $runner "$cli" --seed $seed --count $runs >/dev/null 2>"$work/err") &
   writer=$!
   rival=""
   if [ $((round % 10)) -eq 0 ]; then
@@ -69,20 +86,22 @@ while read -r moment; do
     rival=$!
   fi
   sleep "$(awk -v us="$moment" 'BEGIN { printf "%.6f", us / 1000000 }')"
-  kill -KILL "$writer" 2>/dev/null || true
+  kill -$signal "$writer" 2>/dev/null || true
   status=0
   wait "$writer" 2>/dev/null || status=$?
-  # A writer that finished before the kill must have finished well.
-  [ "$status" -eq 0 ] || [ "$status" -eq 137 ] || fail "round $round: zxmaze-cli exited $status: $(cat "$work/err")"
+  # A writer that finished before the signal must have finished well; one that got it, with its status.
+  [ "$status" -eq 0 ] || [ "$status" -eq $status_of_signal ] ||
+    fail "round $round: zxmaze-cli exited $status on SIG$signal: $(cat "$work/err")"
   if [ -n "$rival" ]; then
     wait "$rival" || fail "round $round: the writer racing the killed one failed: $(cat "$work/rival-err")"
   fi
-  check "$writer"
+  check "$writer" $signal
 done <"$work/moments"
 
 # A run after all that goes through and writes a complete listing.
 (cd "$work/maps" && "$cli" --seed $seed --count 1 >/dev/null) || fail "a run after the soak failed"
 now=$(cksum <"$listing" | awk '{print $1 "-" $2}')
 [ "$now" = "$(printf '%s\n' "$complete" | head -n 1)" ] || fail "the run after the soak wrote a wrong listing"
-echo "kill soak: $round kills in a call of ${length_us} us; listing afterwards: $old_seen times the one before," \
-  "$complete_seen times a complete one; $leftovers temporary files of killed writers"
+echo "kill soak: $round signals in a call of ${length_us} us ($named with named temporary files); listing" \
+  "afterwards: $old_seen times the one before, $complete_seen times a complete one; $leftovers temporary files" \
+  "of writers killed by SIGKILL"

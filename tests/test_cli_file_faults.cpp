@@ -34,9 +34,14 @@
 #include <set>
 #include <thread>
 
+#include <sstream>
+
+#include "cli/run_cli.hpp"
 #include "export/safe_file_writer.hpp"
 #include "generator/maze_error.hpp"
 #include "support/cli_call.hpp"
+#include "support/listing_faults.hpp"
+#include "support/process_faults.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze::testing {
@@ -68,6 +73,8 @@ struct ProcessSetup {
     std::optional<uid_t> user;  // run as this user (and its group), which needs root
     std::optional<gid_t> group;
     std::optional<rlim_t> fileSizeLimit;
+    int stdoutFd = -1;  // stdout or stderr on this descriptor instead of a pipe to the test
+    int stderrFd = -1;
 };
 
 // zxmaze-cli with `args` in `dir`, its stdout and stderr collected.
@@ -83,8 +90,8 @@ ProcessRun RunProgram(const fs::path& dir, const Args& args, const ProcessSetup&
 
     const pid_t child = ::fork();
     if (child == 0) {
-        ::dup2(out[1], 1);  // the copies lose close-on-exec; every other descriptor keeps it
-        ::dup2(err[1], 2);
+        ::dup2(setup.stdoutFd >= 0 ? setup.stdoutFd : out[1], 1);  // the copies lose close-on-exec
+        ::dup2(setup.stderrFd >= 0 ? setup.stderrFd : err[1], 2);
         if (::chdir(dir.c_str()) != 0) ::_exit(120);
         if (setup.fileSizeLimit) {
             const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
@@ -204,6 +211,143 @@ TEST(ProcessLimits, NoDescriptorLeftIsTooManyOpenFiles) {
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
 
+// --- The table of listing faults, shared with the window's tests -----------------------------------
+
+// One call of zxmaze-cli in a child process that first loses what the case takes away (/proc,
+// O_TMPFILE, root); in-process there, since a sanitized program cannot start without /proc.
+struct ChildCall {
+    std::string skip;  // why the child could not be set up
+    CliCall call;
+};
+
+ChildCall RunCliAsTheCaseSays(const ListingFault& fault, const fs::path& dir, const Args& args) {
+    const std::string result = InChild([&] {
+        if (::chdir(dir.c_str()) != 0) return std::string("skip:chdir failed");
+        if (fault.withoutProc) {
+            if (std::string why = HideProc(); !why.empty()) return "skip:" + why;
+        }
+        if (fault.withoutUnnamedTemporary) {
+            if (std::string why = RefuseUnnamedTemporaryFiles(); !why.empty()) return "skip:" + why;
+        }
+        if (fault.asNobody) {
+            if (std::string why = BecomeNobody(); !why.empty()) return "skip:" + why;
+        }
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCli(args, out, err);
+        return std::to_string(status) + '\0' + out.str() + '\0' + err.str();
+    });
+    ChildCall child;
+    if (result.starts_with("skip:")) {
+        child.skip = result.substr(5);
+        return child;
+    }
+    const auto first = result.find('\0');
+    const auto second = result.find('\0', first + 1);
+    if (first == std::string::npos || second == std::string::npos) {
+        child.skip = "the child died: " + result;
+        return child;
+    }
+    child.call.status = std::stoi(result.substr(0, first));
+    child.call.out = result.substr(first + 1, second - first - 1);
+    child.call.err = result.substr(second + 1);
+    return child;
+}
+
+class ListingFaultInCli : public ::testing::TestWithParam<ListingFault> {};
+
+TEST_P(ListingFaultInCli, WritesWhatAPlainOpenWouldAndKeepsWhatTheFileIs) {
+    const ListingFault& fault = GetParam();
+    TempDir clean;
+    ASSERT_EQ(RunCliIn(clean.Path(), SmallRunWith()).status, 0);
+    const std::string expected = ReadFile(clean.File("labirint.txt"));
+
+    TempDir dir;
+    const InFolder here(dir.Path());
+    Stage stage(dir.Path());
+    const std::string why = fault.setUp(stage);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const fs::path listing = fault.output;
+    const auto before = FileIdentity::Of(listing);
+    const auto namesBefore = ListFolder(listing.has_parent_path() ? listing.parent_path() : fs::path("."));
+
+    const ChildCall child = RunCliAsTheCaseSays(fault, stage.dir, SmallRunWith({"--output", fault.output}));
+    if (!child.skip.empty()) GTEST_SKIP() << child.skip;
+    if (fault.error == nullptr) {
+        EXPECT_EQ(child.call.status, 0) << child.call.err;
+        EXPECT_EQ(child.call.err, "");
+        EXPECT_TRUE(child.call.out.starts_with("seed 1: Maximal volume of nodes: ")) << child.call.out;
+    } else {
+        EXPECT_EQ(child.call.status, 1);
+        EXPECT_EQ(child.call.out, "");
+        EXPECT_EQ(child.call.err, std::string("zxmaze-cli: ") + fault.error + "\n");
+    }
+    ExpectOutcome(fault, before, namesBefore, fault.error != nullptr, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingFaultInCli, ::testing::ValuesIn(ListingFaults()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// --- The process's own descriptors as the listing ----------------------------------------------
+
+struct HeldCase {
+    const char* name;
+    const char* output;
+    bool onStderr;  // the file the shell opened with ">>" is stderr, not stdout
+};
+
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class ListingOnOwnDescriptor : public ::testing::TestWithParam<HeldCase> {};
+
+// `zxmaze-cli --output /dev/stdout >>log`: the listing goes after what the log held, on the
+// descriptor the shell opened, followed by the run's line; the log stays the same file.
+TEST_P(ListingOnOwnDescriptor, AppendsToTheFileTheShellOpened) {
+    const HeldCase& c = GetParam();
+    TempDir dir;
+    TempDir clean;
+    ASSERT_EQ(RunCliIn(clean.Path(), SmallRunWith()).status, 0);
+    const std::string listing = ReadFile(clean.File("labirint.txt"));
+    const std::string log = dir.File("log");
+    WriteFile(log, "earlier output\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(log.c_str(), &before), 0);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ProcessSetup setup;
+    (c.onStderr ? setup.stderrFd : setup.stdoutFd) = fd;
+    const ProcessRun run = RunProgram(dir.Path(), SmallRunWith({"--output", c.output}), setup);
+    ::close(fd);
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat after {};
+    ASSERT_EQ(::stat(log.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    const std::string held = ReadFile(log);
+    ASSERT_TRUE(held.starts_with("earlier output\n" + listing)) << held;
+    const std::string line = c.onStderr ? run.out : held.substr(15 + listing.size());
+    EXPECT_TRUE(std::regex_match(line, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << line;
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"log"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingOnOwnDescriptor,
+                         ::testing::Values(HeldCase{"DevStdout", "/dev/stdout", false}, HeldCase{"DevFd1", "/dev/fd/1", false},
+                                           HeldCase{"ProcSelfFd1", "/proc/self/fd/1", false},
+                                           HeldCase{"DevStderr", "/dev/stderr", true}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// With stdout a pipe, the listing and then the line come through it.
+TEST(ListingOnOwnDescriptor, WritesIntoAPipeOnStdout) {
+    TempDir dir;
+    TempDir clean;
+    ASSERT_EQ(RunCliIn(clean.Path(), SmallRunWith()).status, 0);
+    const std::string listing = ReadFile(clean.File("labirint.txt"));
+    const ProcessRun run = RunProgram(dir.Path(), SmallRunWith({"--output", "/dev/stdout"}));
+    EXPECT_EQ(run.status, 0) << run.err;
+    ASSERT_TRUE(run.out.starts_with(listing)) << run.out;
+    EXPECT_TRUE(std::regex_match(run.out.substr(listing.size()), std::regex("seed 1: Maximal volume of nodes: [0-9]+\n")));
+    EXPECT_TRUE(ListFolder(dir.Path()).empty());
+}
+
 // --- Another user -------------------------------------------------------------------------------
 
 struct UserCase {
@@ -262,13 +406,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The control: everything open to everyone.
         UserCase{"OpenFolderOpenListing", 0777, 0666, nullptr},
         // A listing anyone may write, in a folder only root may change: no temporary file can be
-        // made beside it, so it cannot be replaced.
-        UserCase{"ReadOnlyFolderOpenListing", 0755, 0666, "File access denied."},
+        // made beside it, so it is written in place, as a plain open would.
+        UserCase{"ReadOnlyFolderOpenListing", 0755, 0666, nullptr},
         UserCase{"ReadOnlyFolderNoListing", 0755, std::nullopt, "File access denied."},
         UserCase{"OpenFolderReadOnlyListing", 0777, 0444, "File access denied."},
-        // Write bits for root alone: this user gets none of them through its own rights, but the
-        // rule is on the bits, so the listing counts as writable and is replaced by rename.
-        UserCase{"OpenFolderOwnersListing", 0777, 0644, nullptr},
+        // Write bits for root alone: the kernel refuses this user the open, so the listing is
+        // neither replaced nor given to another owner.
+        UserCase{"OpenFolderOwnersListing", 0777, 0644, "File access denied."},
         UserCase{"FolderWithoutSearchRight", 0766, 0666, "File access denied."}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
@@ -317,18 +461,20 @@ TEST(ImmutableListing, IsAccessDeniedAtTheRenameAndLeavesNoTemporaryFile) {
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
 
-TEST(ImmutableListing, ImmutableFolderRefusesANewListing) {
+// An immutable folder takes no new file, but its files may still be written: the existing listing
+// is written in place, as a plain open would, and a new one is refused.
+TEST(ImmutableListing, ImmutableFolderRefusesANewListingOnly) {
     TempDir dir;
     fs::create_directory(dir.Path() / "maps");
     WriteFile(dir.Path() / "maps" / "labirint.txt", kPrevious);
     const Immutable locked((dir.Path() / "maps").string());
     if (!locked.IsSet()) GTEST_SKIP() << "cannot make a folder immutable here (needs root and ext2/3/4, xfs, btrfs...)";
-    for (const char* name : {"maps/labirint.txt", "maps/new.txt"}) {
-        const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", name}));
-        EXPECT_EQ(call.status, 1) << name;
-        EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n") << name;
-    }
-    EXPECT_EQ(ReadFile(dir.Path() / "maps" / "labirint.txt"), kPrevious);
+    const CliCall existing = RunCliIn(dir.Path(), SmallRunWith({"--output", "maps/labirint.txt"}));
+    EXPECT_EQ(existing.status, 0) << existing.err;
+    EXPECT_EQ(ReadFile(dir.Path() / "maps" / "labirint.txt").substr(0, 12), "; maze 10x8\r");
+    const CliCall fresh = RunCliIn(dir.Path(), SmallRunWith({"--output", "maps/new.txt"}));
+    EXPECT_EQ(fresh.status, 1);
+    EXPECT_EQ(fresh.err, "zxmaze-cli: File access denied.\n");
     EXPECT_EQ(ListFolder(dir.Path() / "maps"), std::vector<std::string>{"labirint.txt"});
 }
 
@@ -555,20 +701,32 @@ TEST(PipeListing, ReaderThatLeavesEarlyIsAnIoError) {
 
 // --- A writer killed in the middle of writing ---------------------------------------------------
 
+struct KillCase {
+    const char* name;
+    int signal;
+    bool withoutUnnamedTemporary;  // the temporary file has a name from the start
+};
+
+void PrintTo(const KillCase& c, std::ostream* os) { *os << c.name; }
+
+class KilledWriter : public ::testing::TestWithParam<KillCase> {};
+
 // A child replaces the listing again and again, with two listings in turn, each large enough that
-// writing and flushing it takes a while; it is killed at moments drawn from a fixed seed. After
-// every kill the listing is one of the three whole files. A kill can land after the temporary file
-// got its name and before the rename: that name is the killed writer's own (it holds its process
-// number), so no later writer meets it; later writes go through.
-TEST(KilledWriter, LeavesTheOldOrTheNewListingWhole) {
+// writing and flushing it takes a while; a signal ends it at moments drawn from a fixed seed. After
+// every one the listing is one of the three whole files. A catchable signal removes a named
+// temporary file before it ends the writer, with the signal as its status. SIGKILL can land after
+// the temporary file got its name and before the rename: that name is the killed writer's own (it
+// holds its process number), so no later writer meets it; later writes go through.
+TEST_P(KilledWriter, LeavesTheOldOrTheNewListingWhole) {
+    const KillCase& c = GetParam();
     TempDir dir;
     const std::string path = dir.File("labirint.txt");
     const std::string first(300000, 'a');
     const std::string second(600000, 'b');
     WriteFile(path, kPrevious);
-    const std::regex temporaryName(R"(\.labirint\.txt\.[0-9]+\.[0-9]+\.tmp)");
+    const std::regex temporaryName(R"(\.zxmaze-[0-9a-f]{8}-[0-9a-f]{4}\.tmp)");
 
-    // Kills land anywhere within three writes' time, however fast this machine's disk is.
+    // Signals land anywhere within three writes' time, however fast this machine's disk is.
     const auto start = std::chrono::steady_clock::now();
     WriteFileSafely(path, second);
     WriteFileSafely(path, kPrevious);
@@ -577,11 +735,14 @@ TEST(KilledWriter, LeavesTheOldOrTheNewListingWhole) {
     std::mt19937_64 random(20240611);
     std::set<std::string> seen;
     int leftovers = 0;
-    for (int kill = 0; kill < 40; ++kill) {
+    for (int kill = 0; kill < 25; ++kill) {
         int started[2];
         ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
         const pid_t child = ::fork();
         if (child == 0) {
+            const rlimit noCore{0, 0};  // SIGQUIT would dump one
+            ::setrlimit(RLIMIT_CORE, &noCore);
+            if (c.withoutUnnamedTemporary && !RefuseUnnamedTemporaryFiles().empty()) ::_exit(4);
             [[maybe_unused]] const ssize_t told = ::write(started[1], "go", 2);
             for (unsigned i = 0;; ++i) {
                 try {
@@ -594,28 +755,41 @@ TEST(KilledWriter, LeavesTheOldOrTheNewListingWhole) {
         // The clock starts when the child starts writing, not when it was forked.
         char go[2];
         ::close(started[1]);
-        ASSERT_EQ(::read(started[0], go, sizeof go), 2);
+        const ssize_t told = ::read(started[0], go, sizeof go);
         ::close(started[0]);
+        if (told != 2) {
+            ::waitpid(child, nullptr, 0);
+            GTEST_SKIP() << "the writer could not be set up: " << (c.withoutUnnamedTemporary ? "no seccomp filter" : "");
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(random() % static_cast<std::uint64_t>(window.count())));
-        ::kill(child, SIGKILL);
+        ::kill(child, c.signal);
         int status = 0;
         ::waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself: " << status;
+        EXPECT_EQ(WTERMSIG(status), c.signal);
 
         const std::string now = ReadFile(path);
         ASSERT_TRUE(now == kPrevious || now == first || now == second) << "a torn listing of " << now.size() << " bytes";
         seen.insert(now.substr(0, 1));
         for (const auto& name : Leftovers(dir.Path(), {"labirint.txt"})) {
             ASSERT_TRUE(std::regex_match(name, temporaryName)) << name;
+            ASSERT_EQ(c.signal, SIGKILL) << "a catchable signal left " << name;
             ++leftovers;
             fs::remove(dir.Path() / name);
         }
     }
-    EXPECT_GE(seen.size(), 2U) << "the kills never landed after a write";
+    EXPECT_GE(seen.size(), 2U) << "the signals never landed after a write";
     EXPECT_NO_THROW(WriteFileSafely(path, kPrevious));
     EXPECT_EQ(ReadFile(path), kPrevious);
     RecordProperty("leftover_temporary_files", leftovers);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, KilledWriter,
+                         ::testing::Values(KillCase{"KillUnnamed", SIGKILL, false}, KillCase{"KillNamed", SIGKILL, true},
+                                           KillCase{"TermNamed", SIGTERM, true}, KillCase{"IntNamed", SIGINT, true},
+                                           KillCase{"HupNamed", SIGHUP, true}, KillCase{"QuitNamed", SIGQUIT, true},
+                                           KillCase{"TermUnnamed", SIGTERM, false}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
 }  // namespace zxmaze::testing

@@ -19,6 +19,7 @@
 #include "app/main_window.hpp"
 #include "app/picture_view.hpp"
 #include "support/fake_host.hpp"
+#include "support/listing_faults.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze {
@@ -235,6 +236,35 @@ TEST_F(WindowRun, ReadOnlyListingIsReportedAfterThePictureIsComplete) {
     EXPECT_EQ(Status().toStdString(), engine.status);
     EXPECT_EQ(Listing(), "old listing\r\n");
 }
+
+class ListingFaultInWindow : public WindowRun, public ::testing::WithParamInterface<testing::ListingFault> {};
+
+// The same table of listing faults as zxmaze-cli's: the cases the window can meet in its own
+// process (its listing is "labirint.txt" in its working folder).
+TEST_P(ListingFaultInWindow, WritesWhatAPlainOpenWouldAndKeepsWhatTheFileIs) {
+    const testing::ListingFault& fault = GetParam();
+    if (fault.output != "labirint.txt" || fault.asNobody || fault.withoutProc || fault.withoutUnnamedTemporary) {
+        GTEST_SKIP() << "needs a process of its own or another listing name; zxmaze-cli's tests run it";
+    }
+    const EngineRun engine = RunEngine(FakeHost(), false);
+    testing::Stage stage(folder_.Path());
+    const std::string why = fault.setUp(stage);
+    if (!why.empty()) GTEST_SKIP() << why;
+    const auto before = testing::FileIdentity::Of(fault.output);
+    const auto namesBefore = testing::ListFolder(".");
+
+    const std::vector<BoxSeen> boxes = Click();
+    if (fault.error == nullptr) {
+        EXPECT_TRUE(boxes.empty()) << boxes.front().text.toStdString();
+    } else {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes.front().text.toStdString(), fault.error);
+    }
+    ExpectOutcome(fault, before, namesBefore, fault.error != nullptr, engine.listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ListingFaultInWindow, ::testing::ValuesIn(testing::ListingFaults()),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Counts the paints of one control while a run is going on, and keeps a copy of what each showed.
 class PaintRecorder : public QObject {
