@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/main_window.hpp"
-#include "export/file_signals.hpp"
+#include "io/file_signals.hpp"
 
 int main(int argc, char** argv) {
     zxmaze::ReportFileErrorsInsteadOfSignals();

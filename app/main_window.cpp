@@ -11,6 +11,7 @@
 #include "app/application_title.hpp"
 #include "app/design_font.hpp"
 #include "app/picture_view.hpp"
+#include "run/maze_run.hpp"
 #include "ui_form1.h"
 
 namespace zxmaze {
@@ -75,7 +76,7 @@ MainWindow::~MainWindow() = default;
 
 // One press: the whole run, blocking the window until the listing is written or an error stops it.
 void MainWindow::Button1Click() {
-    RunAndReport(generator_, *this, nextSeed_());
+    RunAndReport(generator_, *this, *this, nextSeed_());
     ShowPictureOnNextPaint();
 }
 
@@ -115,11 +116,16 @@ void MainWindow::SetStatus(std::string_view text) {
     label->resize(std::max(label7Width_, label->fontMetrics().horizontalAdvance(label->text())), label->height());
 }
 
-void MainWindow::RepaintStatus() { ui_->Label7->repaint(); }
-
-void MainWindow::RefreshPicture(const Picture& picture) {
+void MainWindow::ShowPicture(const Picture& picture) {
     ui_->Image1->Show(picture);
     ui_->Image1->repaint();
+}
+
+void MainWindow::ShowStep(std::string_view status, const Picture& picture) {
+    SetStatus(status);
+    ui_->Label7->repaint();
+    ShowPicture(picture);
+    pause_.Wait();
 }
 
 void MainWindow::ShowError(std::string_view text) {
@@ -130,7 +136,7 @@ void MainWindow::ShowError(std::string_view text) {
     box.exec();
 }
 
-// During a run only RefreshPicture reaches the screen; everything else shows when the window next
+// During a run only ShowPicture and ShowStep reach the screen; everything else shows when the window next
 // paints, which is after the click or while an error box is open.
 void MainWindow::ShowPictureOnNextPaint() {
     ui_->Image1->Show(generator_.Preview());

@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "generator/host.hpp"
+#include "app/step_pause.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/run_display.hpp"
+#include "run/run_input.hpp"
 
 class QLineEdit;
 
@@ -17,8 +19,9 @@ class Form1;
 namespace zxmaze {
 
 // The program's one window, Form1: the picture, the settings, the button and the status line.
-// It is the engine's host: a run reads the window's fields and shows its picture and status in it.
-class MainWindow : public QWidget, public Host {
+// Both sides of a run's front end: a run reads the window's fields, and shows its picture and
+// status in it.
+class MainWindow : public QWidget, public RunInput, public RunDisplay {
     Q_OBJECT
 
 public:
@@ -30,15 +33,16 @@ public:
     ~MainWindow() override;
 
     const MazeGenerator& Generator() const { return generator_; }
+    const StepPause& Pause() const { return pause_; }
 
     std::string SettingText(SettingField field) const override;
     std::string CodeText(CodeField field) const override;
     FileCoding Coding() const override;
     bool StepByStep() const override;
     std::string ListingPath() const override { return "labirint.txt"; }
+    void ShowPicture(const Picture& picture) override;
     void SetStatus(std::string_view text) override;
-    void RepaintStatus() override;
-    void RefreshPicture(const Picture& picture) override;
+    void ShowStep(std::string_view status, const Picture& picture) override;
     void ShowError(std::string_view text) override;
 
 private slots:
@@ -53,6 +57,7 @@ private:
     std::array<QLineEdit*, kCodeCount> codeEdits_{};        // in the order of CodeField
     int label7Width_ = 0;                        // as designed, before any status
     MazeGenerator generator_;
+    StepPause pause_;
     SeedSource nextSeed_;
 };
 

@@ -2,7 +2,8 @@
 
 #include <QPainter>
 
-#include "preview/picture.hpp"
+#include "core/picture.hpp"
+#include "preview/picture_pixels.hpp"
 
 namespace zxmaze {
 
@@ -13,9 +14,9 @@ void PictureView::Show(const Picture& picture) {
         image_ = QImage();
         return;
     }
-    const std::vector<std::uint8_t> pixels = picture.Pixels();
+    const std::vector<std::uint8_t> pixels = PicturePixels(picture);
     // copy(): the image must own its pixels, the vector goes away.
-    image_ = QImage(pixels.data(), Picture::kSize, Picture::kSize, Picture::kSize * 3, QImage::Format_RGB888).copy();
+    image_ = QImage(pixels.data(), kPictureSize, kPictureSize, kPictureSize * 3, QImage::Format_RGB888).copy();
 }
 
 void PictureView::paintEvent(QPaintEvent*) {

@@ -9,13 +9,14 @@
 
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
-#include "generator/settings_intake.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 
 namespace zxmaze {
 namespace {
 
 // The window's default texts; shows nothing.
-class DefaultHost : public Host {
+class DefaultHost : public RunInput, public RunDisplay {
 public:
     std::string listingPath = "labirint.txt";
 
@@ -24,20 +25,20 @@ public:
     FileCoding Coding() const override { return FileCoding::BytePerCell; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return listingPath; }
+    void ShowPicture(const Picture&) override {}
     void SetStatus(std::string_view) override {}
-    void RepaintStatus() override {}
-    void RefreshPicture(const Picture&) override {}
+    void ShowStep(std::string_view, const Picture&) override {}
     void ShowError(std::string_view) override {}
 };
 
 void BM_DefaultRunListingInMemory(benchmark::State& state) {
     DefaultHost host;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     std::uint64_t seed = 0;
     for (auto _ : state) {
-        generator->Generate(host, seed++);
-        const auto& settings = generator->Settings();
-        std::string listing = FormatListing(generator->Grid(), settings.LastX, settings.LastY, host.Coding(),
+        GenerateMaze(generator, host, host, seed++);
+        const auto& settings = generator.Settings();
+        std::string listing = FormatListing(generator.Grid(), settings.LastX, settings.LastY, host.Coding(),
                                             ReadCodeTexts(host));
         benchmark::DoNotOptimize(listing.data());
     }
@@ -54,9 +55,9 @@ void BM_DefaultRunListingToFile(benchmark::State& state) {
     }
     DefaultHost host;
     host.listingPath = folder + "/labirint.txt";
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     std::uint64_t seed = 0;
-    for (auto _ : state) generator->Run(host, seed++);
+    for (auto _ : state) RunMaze(generator, host, host, seed++);
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_DefaultRunListingToFile)->Unit(benchmark::kMicrosecond);
@@ -65,43 +66,43 @@ BENCHMARK(BM_DefaultRunListingToFile)->Unit(benchmark::kMicrosecond);
 template <typename Phase>
 void TimePhase(benchmark::State& state, int phasesBefore, Phase phase) {
     DefaultHost host;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     std::uint64_t seed = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        generator->Generate(host, seed);  // settles the settings and the picture
-        generator->Random().Reseed(seed++);
-        generator->ResetGrid();
-        generator->OpenStartCell();
-        if (phasesBefore >= 1) generator->PlaceHalls();
-        if (phasesBefore >= 2) generator->GrowCorridors(host);
+        GenerateMaze(generator, host, host, seed);  // settles the settings and the picture
+        generator.Random().Reseed(seed++);
+        generator.ResetGrid();
+        generator.OpenStartCell();
+        if (phasesBefore >= 1) generator.PlaceHalls();
+        if (phasesBefore >= 2) generator.GrowCorridors();
         state.ResumeTiming();
-        phase(*generator, host);
+        phase(generator);
     }
 }
 
 void BM_PhasePlaceHalls(benchmark::State& state) {
-    TimePhase(state, 0, [](MazeGenerator& generator, Host&) { generator.PlaceHalls(); });
+    TimePhase(state, 0, [](MazeGenerator& generator) { generator.PlaceHalls(); });
 }
 BENCHMARK(BM_PhasePlaceHalls)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_PhaseGrowCorridors(benchmark::State& state) {
-    TimePhase(state, 1, [](MazeGenerator& generator, Host& host) { generator.GrowCorridors(host); });
+    TimePhase(state, 1, [](MazeGenerator& generator) { generator.GrowCorridors(); });
 }
 BENCHMARK(BM_PhaseGrowCorridors)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_PhaseDecorateMaze(benchmark::State& state) {
-    TimePhase(state, 2, [](MazeGenerator& generator, Host&) { generator.DecorateMaze(); });
+    TimePhase(state, 2, [](MazeGenerator& generator) { generator.DecorateMaze(); });
 }
 BENCHMARK(BM_PhaseDecorateMaze)->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void BM_PhaseListing(benchmark::State& state) {
     DefaultHost host;
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->Generate(host, 0);
+    MazeGenerator generator;
+    GenerateMaze(generator, host, host, 0);
     const auto texts = ReadCodeTexts(host);
     for (auto _ : state) {
-        std::string listing = FormatListing(generator->Grid(), 127, 63, FileCoding::BytePerCell, texts);
+        std::string listing = FormatListing(generator.Grid(), 127, 63, FileCoding::BytePerCell, texts);
         benchmark::DoNotOptimize(listing.data());
     }
 }

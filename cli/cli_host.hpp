@@ -4,13 +4,14 @@
 #include <string>
 
 #include "cli/cli_options.hpp"
-#include "generator/host.hpp"
+#include "run/run_display.hpp"
+#include "run/run_input.hpp"
 
 namespace zxmaze {
 
 // The window's part played without a window: the option texts stand in for the fields, the
 // status label is kept for the run's stdout line, and errors go to stderr.
-class CliHost : public Host {
+class CliHost : public RunInput, public RunDisplay {
 public:
     CliHost(const CliOptions& options, std::ostream& errors) : options_(options), errors_(errors) {}
 
@@ -22,9 +23,9 @@ public:
     FileCoding Coding() const override;
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return listingPath_; }
+    void ShowPicture(const Picture&) override {}
     void SetStatus(std::string_view text) override { status_ = text; }
-    void RepaintStatus() override {}
-    void RefreshPicture(const Picture&) override {}
+    void ShowStep(std::string_view, const Picture&) override {}  // never asked for: StepByStep() is false
     void ShowError(std::string_view text) override;
 
 private:

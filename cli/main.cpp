@@ -1,7 +1,7 @@
 #include <iostream>
 
 #include "cli/run_cli.hpp"
-#include "export/file_signals.hpp"
+#include "io/file_signals.hpp"
 
 int main(int argc, char** argv) {
     zxmaze::ReportFileErrorsInsteadOfSignals();

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "preview/picture_pixels.hpp"
+
 namespace zxmaze {
 namespace {
 
@@ -43,13 +45,13 @@ std::string EncodePng(const Picture& picture) {
     png_set_write_fn(png, &out, AppendToString, nullptr);
     // Mazes are large flat areas: fast compression already shrinks them well.
     png_set_compression_level(png, 1);
-    png_set_IHDR(png, writer.info_, Picture::kSize, Picture::kSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+    png_set_IHDR(png, writer.info_, kPictureSize, kPictureSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, writer.info_);
-    const std::vector<std::uint8_t> rgb = picture.Pixels();
+    const std::vector<std::uint8_t> rgb = PicturePixels(picture);
     const auto* pixels = rgb.data();
-    for (int row = 0; row < Picture::kSize; ++row) {
-        png_write_row(png, pixels + static_cast<std::size_t>(row) * Picture::kSize * 3);
+    for (int row = 0; row < kPictureSize; ++row) {
+        png_write_row(png, pixels + static_cast<std::size_t>(row) * kPictureSize * 3);
     }
     png_write_end(png, nullptr);
     return out;

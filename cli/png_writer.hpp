@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "preview/picture.hpp"
+#include "core/picture.hpp"
 
 namespace zxmaze {
 

@@ -7,9 +7,10 @@
 #include "cli/cli_options.hpp"
 #include "cli/png_writer.hpp"
 #include "export/binary_image.hpp"
-#include "export/safe_file_writer.hpp"
-#include "generator/maze_error.hpp"
+#include "io/safe_file_writer.hpp"
+#include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
 #include "report/maze_report.hpp"
 
 namespace zxmaze {
@@ -65,31 +66,30 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const std::uint64_t seed = options.seed.value_or(ClockSeed());
 
-    // The generator holds 128 KiB of node list: keep it off the stack.
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->SetRandomNodeMode(options.randomNode);
+    MazeGenerator generator;
+    generator.SetRandomNodeMode(options.randomNode);
     CliHost host(options, err);
     for (std::uint64_t run = 1; run <= options.count; ++run) {
         const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
         host.SetListingPath(ForRun(options.output, run));
         try {
-            generator->Run(host, runSeed);
-            const auto& settings = generator->Settings();
+            RunMaze(generator, host, host, runSeed);
+            const auto& settings = generator.Settings();
             if (options.bin) {
                 WriteExtraFile("binary", ForRun(*options.bin, run),
-                               AssembleBinaryImage(generator->Grid(), settings.LastX, settings.LastY, coding,
+                               AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY, coding,
                                                    options.codeTexts));
             }
-            if (options.png) WriteExtraFile("picture", ForRun(*options.png, run), EncodePng(generator->Preview()));
+            if (options.png) WriteExtraFile("picture", ForRun(*options.png, run), EncodePng(generator.Preview()));
         } catch (const MazeError& error) {
             host.ShowError(error.DisplayText());
             return 1;
         }
         out << "seed " << runSeed << ": " << host.Status() << '\n';
         if (options.report != CliOptions::Report::None) {
-            const auto& settings = generator->Settings();
+            const auto& settings = generator.Settings();
             const MazeReport report =
-                AnalyseMaze(generator->Grid(), generator->GridAfterGrowth(), settings.LastX, settings.LastY);
+                AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
             out << (options.report == CliOptions::Report::Json ? FormatReportJson(report, runSeed)
                                                                : FormatReportText(report));
         }

@@ -1,7 +1,7 @@
 #include "export/binary_image.hpp"
 
 #include "export/code_field_by_cell.hpp"
-#include "generator/text_to_integer.hpp"
+#include "core/text_to_integer.hpp"
 
 namespace zxmaze {
 namespace {

@@ -4,8 +4,7 @@
 #include <string>
 
 #include "export/listing.hpp"
-#include "generator/host.hpp"
-#include "generator/maze_grid.hpp"
+#include "core/maze_grid.hpp"
 
 namespace zxmaze {
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "core/settings_table.hpp"
-#include "generator/cell_code.hpp"
+#include "core/cell_code.hpp"
 
 namespace zxmaze {
 

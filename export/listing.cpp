@@ -17,16 +17,6 @@ std::array<std::string_view, 256> TextByValue(const CodeTexts& texts) {
     return table;
 }
 
-}  // namespace
-
-CodeTexts ReadCodeTexts(const Host& host) {
-    CodeTexts texts;
-    for (const CodeEntry& entry : kCodeTable) texts[IndexOf(entry.field)] = host.CodeText(entry.field);
-    return texts;
-}
-
-namespace {
-
 // Appends short texts fast: each text is copied as one fixed-size block from a padded slot, and the
 // write position then moves on by its real length. Longer texts go the ordinary way.
 class ListingBuffer {

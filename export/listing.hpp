@@ -3,15 +3,13 @@
 #include <array>
 #include <string>
 
-#include "generator/host.hpp"
-#include "generator/maze_grid.hpp"
+#include "core/maze_grid.hpp"
+#include "core/settings_table.hpp"
 
 namespace zxmaze {
 
 // The six code texts, in the order of CodeField.
 using CodeTexts = std::array<std::string, kCodeCount>;
-
-CodeTexts ReadCodeTexts(const Host& host);
 
 // The Z80 assembler listing of the maze of columns 0..lastX and rows 0..lastY: a size comment, an
 // empty line and one "defb " line per row, every line ending in CR LF. With an odd number of

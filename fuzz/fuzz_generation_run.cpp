@@ -21,9 +21,12 @@
 #include "export/listing.hpp"
 #include "fuzz/fuzz_host.hpp"
 #include "fuzz/text_rules.hpp"
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 #include "preview/colours.hpp"
+#include "preview/picture_pixels.hpp"
 
 namespace zxmaze::fuzz {
 namespace {
@@ -136,16 +139,16 @@ void CheckListingShape(const std::string& listing, int lastX, int lastY, FileCod
 // over the start cell leaves that cell as white as its opening painted it.
 // The checks are no code to explore: no coverage feedback from them.
 __attribute__((no_sanitize("coverage"))) void CheckPicture(const MazeGenerator& generator) {
-    const auto pixels = generator.Preview().Pixels();
+    const auto pixels = PicturePixels(generator.Preview());
     const auto& s = generator.Settings();
     const bool hallZero = (s.HallCount & 0xFF) == 255;
-    Check(pixels.size() == static_cast<std::size_t>(Picture::kSize) * Picture::kSize * 3, "picture size");
-    for (int py = 0; py < Picture::kSize; ++py) {
-        for (int px = 0; px < Picture::kSize; ++px) {
-            const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(py) * Picture::kSize + static_cast<std::size_t>(px)) * 3];
+    Check(pixels.size() == static_cast<std::size_t>(kPictureSize) * kPictureSize * 3, "picture size");
+    for (int py = 0; py < kPictureSize; ++py) {
+        for (int px = 0; px < kPictureSize; ++px) {
+            const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(py) * kPictureSize + static_cast<std::size_t>(px)) * 3];
             const auto is = [pixel](Rgb c) { return pixel[0] == c.red && pixel[1] == c.green && pixel[2] == c.blue; };
-            const int x = px / Picture::kCellPixels;
-            const int y = py / Picture::kCellPixels;
+            const int x = px / kCellPixels;
+            const int y = py / kCellPixels;
             if (x >= kGridSize || y >= kGridSize || x > s.LastX || y > s.LastY) {
                 if (!is(kWhite)) Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") outside the maze is not white");
                 continue;
@@ -194,7 +197,7 @@ void OneRun(MazeGenerator& generator, const std::vector<std::string>& lines, std
     const MazeGrid gridBefore = generator.Grid();
     const std::uint16_t nodesBefore = generator.Nodes().Count();
     try {
-        generator.Generate(host, SeedOf(control));
+        GenerateMaze(generator, host, host, SeedOf(control));
     } catch (const MazeError& error) {
         Check(refusal.has_value(), std::string("an accepted run was refused: ") + error.what());
         // A message is a C string: a text with a NUL (which no real field holds) is quoted up to it.

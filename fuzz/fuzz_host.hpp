@@ -5,13 +5,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "generator/host.hpp"
+#include "run/run_display.hpp"
+#include "run/run_input.hpp"
 
 namespace zxmaze::fuzz {
 
 // The window's texts as plain arrays, the window's defaults to begin with. Never step by step:
 // its pauses would only slow the fuzzer down.
-class FuzzHost : public Host {
+class FuzzHost : public RunInput, public RunDisplay {
 public:
     FuzzHost() {
         for (const SettingEntry& entry : kSettingTable) settings[IndexOf(entry.field)] = entry.defaultText;
@@ -28,9 +29,9 @@ public:
     FileCoding Coding() const override { return coding; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return "labirint.txt"; }
+    void ShowPicture(const Picture&) override {}
     void SetStatus(std::string_view text) override { status = text; }
-    void RepaintStatus() override {}
-    void RefreshPicture(const Picture&) override {}
+    void ShowStep(std::string_view, const Picture&) override {}
     void ShowError(std::string_view) override {}
 };
 

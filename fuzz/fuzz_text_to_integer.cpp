@@ -8,9 +8,9 @@
 
 #include "fuzz/fuzz_host.hpp"
 #include "fuzz/text_rules.hpp"
-#include "generator/maze_error.hpp"
-#include "generator/settings_intake.hpp"
-#include "generator/text_to_integer.hpp"
+#include "core/maze_error.hpp"
+#include "run/settings_intake.hpp"
+#include "core/text_to_integer.hpp"
 
 namespace zxmaze::fuzz {
 namespace {

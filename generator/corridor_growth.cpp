@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <string>
 
 #include "generator/maze_generator.hpp"
 
@@ -77,12 +76,12 @@ unsigned OpenDirectionsAt(const MazeGrid& grid, Node node, int lastX, int lastY)
 
 }  // namespace
 
-void MazeGenerator::GrowCorridors(Host& host) {
+void MazeGenerator::GrowCorridors(GrowthObserver& observer) {
     state_.MaxNodeCount = nodes_.Count();
     do {
         ChooseNode();
         state_.Carved = false;
-        MakeAttempts(host);
+        MakeAttempts(observer);
         if (!state_.Carved) nodes_.Remove(state_.CurrentNode);
     } while (nodes_.Count() != 0);
 }
@@ -90,7 +89,7 @@ void MazeGenerator::GrowCorridors(Host& host) {
 // The attempts of one node choice, until one opens something or AttemptsPerNode are made. This is
 // where a run spends most of its time. The grid does not change until an attempt passes, which
 // ends the node choice, so the open directions are worked out once, up front, without branches.
-void MazeGenerator::MakeAttempts(Host& host) {
+void MazeGenerator::MakeAttempts(GrowthObserver& observer) {
     const unsigned open = OpenDirections();
     state_.AttemptCounter = 0;
     do {
@@ -100,22 +99,22 @@ void MazeGenerator::MakeAttempts(Host& host) {
         if (state_.AttemptCounter > 1 || PercentDrawAbove(random_, settings_.SameDirectionPercent)) {
             state_.CurrentDirection = DrawDirection(random_);
         }
-        if (open == 0 && state_.AttemptCounter == 1 && !host.StepByStep()) {
+        if (open == 0 && state_.AttemptCounter == 1 && !observer.WatchesAttempts()) {
             FailRemainingAttempts();
             return;
         }
-    } while (!EndAttempt(host, (open & DirectionBit(state_.CurrentDirection)) != 0));
+    } while (!EndAttempt(observer, (open & DirectionBit(state_.CurrentDirection)) != 0));
 }
 
 // The end of every attempt: open the step cell if the direction test passed, keep MaxNodeCount,
-// show the step. True when the attempts of this node choice are over.
-bool MazeGenerator::EndAttempt(Host& host, bool passed) {
+// report the attempt to a watcher. True when the attempts of this node choice are over.
+bool MazeGenerator::EndAttempt(GrowthObserver& observer, bool passed) {
     if (passed) {
         CarveStep(state_.CurrentDirection);
         state_.Carved = true;
     }
     if (nodes_.Count() > state_.MaxNodeCount) state_.MaxNodeCount = nodes_.Count();
-    if (host.StepByStep()) ShowStep(host);
+    if (observer.WatchesAttempts()) observer.AttemptEnded(state_.MaxNodeCount, picture_);
     return state_.Carved || state_.AttemptCounter == settings_.AttemptsPerNode;
 }
 
@@ -150,7 +149,6 @@ void MazeGenerator::ChooseNode() {
     }
 }
 
-
 // Opens the step cell, or the whole hall it belongs to.
 void MazeGenerator::CarveStep(Direction direction) {
     const Node node = nodes_.Entry(state_.CurrentNode);
@@ -178,18 +176,6 @@ void MazeGenerator::CarveHall() {
         for (int y = bounds.firstY; y <= bounds.lastY; ++y) {
             if (grid_.At(x, y) == state_.HallFound) OpenCell(x, y);
         }
-    }
-}
-
-void MazeGenerator::ShowStep(Host& host) {
-    host.SetStatus("макс.количество узлов: " + std::to_string(state_.MaxNodeCount));
-    host.RepaintStatus();
-    host.RefreshPicture(picture_);
-    // The pause between steps is a counted busy loop; volatile keeps the compiler from removing it.
-    if (settings_.StepDelay >= 0) {
-        volatile std::int32_t& counter = state_.DelayCounter;
-        counter = 0;
-        for (std::int64_t pass = 0; pass <= settings_.StepDelay; ++pass) counter = counter + 1;
     }
 }
 

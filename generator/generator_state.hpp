@@ -18,7 +18,6 @@ struct GeneratorState {
     std::uint8_t AttemptCounter = 0;  // wraps from 255 to 0
     bool Carved = false;
     std::uint8_t HallFound = 0;
-    std::int32_t DelayCounter = 0;
 };
 
 }  // namespace zxmaze

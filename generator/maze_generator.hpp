@@ -3,25 +3,27 @@
 #include <array>
 #include <cstdint>
 
+#include "core/maze_grid.hpp"
+#include "core/picture.hpp"
+#include "core/random_source.hpp"
 #include "generator/generator_state.hpp"
-#include "generator/host.hpp"
-#include "generator/maze_grid.hpp"
+#include "generator/growth_observer.hpp"
 #include "generator/node_list.hpp"
-#include "generator/random_source.hpp"
 #include "generator/settings.hpp"
-#include "preview/picture.hpp"
 
 namespace zxmaze {
 
-// All state of the generator for as long as its owner (a window, a CLI call, a test) lives.
-// Run() is one press of "Maze generation"; state carries over from one run to the next.
+// All state of the generator for as long as its owner (a window, a CLI call, a test) lives: state
+// carries over from one run to the next. The run itself (settings intake, display, listing) is
+// run/maze_run.hpp's; this is the maze and how it grows. Small enough to live anywhere: the node
+// list keeps its entries on the heap.
 class MazeGenerator {
 public:
-    // One whole run: settings intake, grid reset, halls, corridors, decoration, listing.
-    // Throws MazeError where the run stops; what it had done by then stays done.
-    void Run(Host& host, std::uint64_t seed);
-    // The run without its last step, the listing: everything up to the decorated maze.
-    void Generate(Host& host, std::uint64_t seed);
+    // A run's opening: the random source reseeded, the picture cleared.
+    void StartRun(std::uint64_t seed);
+    // The phases of a run up to the grown maze, in order: the grid reset, the start cell, the halls,
+    // the corridors; then keeps the grid as the corridors left it.
+    void GrowMaze(GrowthObserver& observer);
 
     // The node-choice mode: false grows the newest node, true sometimes a random one.
     void SetRandomNodeMode(bool on) { state_.RandomNodeMode = on; }
@@ -35,17 +37,22 @@ public:
     const GeneratorSettings& Settings() const { return settings_; }
     const Picture& Preview() const { return picture_; }
 
-    // The phases, in the order Run() calls them; public so that they can be measured and tested
+    // The phases, in the order a run calls them; public so that they can be measured and tested
     // one by one. Each expects the phases before it to have run.
     void ResetGrid();
     void OpenStartCell();
     void PlaceHalls();
-    void GrowCorridors(Host& host);
+    void GrowCorridors(GrowthObserver& observer);
+    void GrowCorridors() {
+        UnwatchedGrowth unwatched;
+        GrowCorridors(unwatched);
+    }
     void DecorateMaze();
 
-    // Gives tests a hand-made grid and settings to work on.
-    MazeGrid& MutableGrid() { return grid_; }
+    // The settings a run works with: the intake writes them; tests set them by hand.
     GeneratorSettings& MutableSettings() { return settings_; }
+    // Gives tests a hand-made grid to work on.
+    MazeGrid& MutableGrid() { return grid_; }
     RandomSource& Random() { return random_; }
 
 private:
@@ -58,14 +65,13 @@ private:
     };
 
     void ChooseNode();
-    void MakeAttempts(Host& host);
-    bool EndAttempt(Host& host, bool passed);
+    void MakeAttempts(GrowthObserver& observer);
+    bool EndAttempt(GrowthObserver& observer, bool passed);
     void FailRemainingAttempts();
     unsigned OpenDirections() const;
     void CarveStep(Direction direction);
     void CarveHall();
     void OpenCell(int x, int y);
-    void ShowStep(Host& host);
     void Decorate(int x, int y, CellCode code);
 
     MazeGrid grid_;
@@ -79,9 +85,5 @@ private:
     // cell holding a hall's number lies in it, so CarveHall scans only that, in the same order.
     std::array<HallBounds, 256> hallBounds_{};
 };
-
-// One press as the user sees it: runs, and shows the error of a run that stops.
-// Returns whether the run completed.
-bool RunAndReport(MazeGenerator& generator, Host& host, std::uint64_t seed);
 
 }  // namespace zxmaze

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace zxmaze {
 
@@ -11,8 +11,9 @@ struct Node {
 };
 
 // The open cells from which corridors may still grow, numbered from 1; the newest is entry Count().
-// Room for 65536 entries, so every 16-bit node number names a real entry. The list is never cleared:
-// entries above Count() keep stale values.
+// Room for 65536 entries, so every 16-bit node number names a real entry; they live on the heap, so
+// that a generator is small enough for the stack. The list is never cleared: entries above Count()
+// keep stale values.
 class NodeList {
 public:
     std::uint16_t Count() const { return count_; }
@@ -30,7 +31,7 @@ public:
 
 private:
     std::uint16_t count_ = 0;
-    std::array<Node, 65536> entries_{};
+    std::vector<Node> entries_ = std::vector<Node>(65536);
 };
 
 }  // namespace zxmaze

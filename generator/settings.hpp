@@ -20,9 +20,6 @@ struct GeneratorSettings {
     std::uint8_t EnemyLeftPercent = 0;
     std::uint8_t EnemyRightPercent = 0;
     std::uint8_t BoxPercent = 0;
-    std::int32_t StepDelay = 0;
 };
-
-inline constexpr std::int32_t kStepDelay = 10000000;
 
 }  // namespace zxmaze

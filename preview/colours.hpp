@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "generator/cell_code.hpp"
+#include "core/cell_code.hpp"
 
 namespace zxmaze {
 

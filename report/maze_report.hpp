@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "generator/maze_grid.hpp"
+#include "core/maze_grid.hpp"
 
 namespace zxmaze {
 

@@ -37,8 +37,8 @@
 #include <sstream>
 
 #include "cli/run_cli.hpp"
-#include "export/safe_file_writer.hpp"
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
+#include "io/safe_file_writer.hpp"
 #include "support/cli_call.hpp"
 #include "support/listing_faults.hpp"
 #include "support/process_faults.hpp"

@@ -8,6 +8,8 @@
 #include <regex>
 
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/cli_call.hpp"
 #include "support/fake_host.hpp"
 #include "support/png_digest.hpp"
@@ -99,14 +101,14 @@ EngineResult EngineRuns(const std::vector<std::pair<SettingField, std::string>>&
     host.coding = halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     for (const auto& [field, text] : settings) host.settings[field] = text;
     for (const auto& [field, text] : codes) host.codes[field] = text;
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->SetRandomNodeMode(randomNodes);
+    MazeGenerator generator;
+    generator.SetRandomNodeMode(randomNodes);
     EngineResult result;
     for (int run = 0; run < runs; ++run) {
         const std::uint64_t runSeed = seed + static_cast<std::uint64_t>(run);
-        generator->Run(host, runSeed);
+        RunMaze(generator, host, host, runSeed);
         result.stdoutLines += "seed " + std::to_string(runSeed) + ": Maximal volume of nodes: " +
-                              std::to_string(generator->State().MaxNodeCount) + "\n";
+                              std::to_string(generator.State().MaxNodeCount) + "\n";
     }
     result.listing = ReadFile(host.listingPath);
     return result;
@@ -318,11 +320,11 @@ TEST(Runs, SeedWrapsAfterTheLargestValue) {
     host.listingPath = engineDir.File("labirint.txt");
     host.settings[SettingField::Columns] = "16";
     host.settings[SettingField::Rows] = "12";
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->Run(host, ~0ULL);
-    const int first = generator->State().MaxNodeCount;
-    generator->Run(host, 0);
-    const int second = generator->State().MaxNodeCount;
+    MazeGenerator generator;
+    RunMaze(generator, host, host, ~0ULL);
+    const int first = generator.State().MaxNodeCount;
+    RunMaze(generator, host, host, 0);
+    const int second = generator.State().MaxNodeCount;
     EXPECT_EQ(call.out, "seed 18446744073709551615: Maximal volume of nodes: " + std::to_string(first) +
                             "\nseed 0: Maximal volume of nodes: " + std::to_string(second) + "\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), ReadFile(host.listingPath));
@@ -344,9 +346,9 @@ TEST(Runs, PngIsThePictureOfTheRun) {
     host.listingPath = engineDir.File("labirint.txt");
     host.settings[SettingField::Columns] = "50";
     host.settings[SettingField::Rows] = "40";
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->Run(host, 21);
-    const auto expected = generator->Preview().Pixels();
+    MazeGenerator generator;
+    RunMaze(generator, host, host, 21);
+    const auto expected = PicturePixels(generator.Preview());
     EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), expected.begin(), expected.end()));
 }
 

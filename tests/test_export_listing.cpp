@@ -7,6 +7,8 @@
 
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 #include "support/fake_host.hpp"
 #include "support/grid_text.hpp"
 
@@ -109,10 +111,10 @@ TEST(ListingValues, HallNumber255IsWrittenAsAType1Wall) {
 class DefaultSizeListing : public ::testing::TestWithParam<FileCoding> {};
 
 TEST_P(DefaultSizeListing, Has66LinesOfTheRightLengthAllEndingInCrLf) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
-    generator->Generate(host, 2024);
-    const std::string text = FormatListing(generator->Grid(), 127, 63, GetParam(), kDefaultTexts);
+    GenerateMaze(generator, host, host, 2024);
+    const std::string text = FormatListing(generator.Grid(), 127, 63, GetParam(), kDefaultTexts);
 
     ASSERT_GE(text.size(), 2U);
     EXPECT_EQ(text.substr(text.size() - 2), "\r\n");

@@ -12,9 +12,9 @@
 #include <filesystem>
 #include <ostream>
 
-#include "export/io_error.hpp"
-#include "export/safe_file_writer.hpp"
-#include "generator/maze_error.hpp"
+#include "io/io_error.hpp"
+#include "io/safe_file_writer.hpp"
+#include "core/maze_error.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze::testing {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
 #include "support/fake_host.hpp"
 #include "support/literal_generator.hpp"
 
@@ -52,7 +53,7 @@ const char* DirectionText(Direction direction) {
 }
 
 TEST(GeneratorAgainstModel, SameMazesOverManySettingsAndSeeds) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     auto model = std::make_unique<LiteralGenerator>();
     FakeHost host;
     std::uint64_t seed = 1000;
@@ -62,16 +63,16 @@ TEST(GeneratorAgainstModel, SameMazesOverManySettingsAndSeeds) {
             for (const auto& [field, text] : run.settings) host.settings[field] = text;
             SCOPED_TRACE(host.settings[Columns] + " x " + host.settings[Rows] + ", halls " + host.settings[HallCount] +
                          ", attempts " + host.settings[AttemptsPerNode] + ", seed " + std::to_string(seed));
-            generator->SetRandomNodeMode(run.randomNode);
+            generator.SetRandomNodeMode(run.randomNode);
             model->randomNodeMode = run.randomNode;
-            generator->Generate(host, seed);
-            model->Run(generator->Settings(), seed);
+            GenerateMaze(generator, host, host, seed);
+            model->Run(generator.Settings(), seed);
             ++seed;
 
-            EXPECT_EQ(generator->State().MaxNodeCount, model->maxNodeCount);
-            EXPECT_EQ(DirectionText(generator->State().CurrentDirection), model->currentDirection);
-            EXPECT_EQ(generator->Nodes().Count(), 0);
-            RandomSource engineNext = generator->Random();
+            EXPECT_EQ(generator.State().MaxNodeCount, model->maxNodeCount);
+            EXPECT_EQ(DirectionText(generator.State().CurrentDirection), model->currentDirection);
+            EXPECT_EQ(generator.Nodes().Count(), 0);
+            RandomSource engineNext = generator.Random();
             RandomSource modelNext;
             modelNext.Reseed(model->RandomState());
             EXPECT_EQ(engineNext.Next(), modelNext.Next()) << "a different number of draws";
@@ -79,8 +80,8 @@ TEST(GeneratorAgainstModel, SameMazesOverManySettingsAndSeeds) {
             for (int x = 0; x < kGridSize; ++x) {
                 for (int y = 0; y < kGridSize; ++y) {
                     const auto expected = model->grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
-                    if (generator->Grid().At(x, y) != expected && ++differences <= 5) {
-                        ADD_FAILURE() << "cell (" << x << ", " << y << "): " << int(generator->Grid().At(x, y))
+                    if (generator.Grid().At(x, y) != expected && ++differences <= 5) {
+                        ADD_FAILURE() << "cell (" << x << ", " << y << "): " << int(generator.Grid().At(x, y))
                                       << " instead of " << int(expected);
                     }
                 }

@@ -17,17 +17,16 @@ namespace zxmaze::testing {
 namespace {
 
 // The phases of a run up to the end of the growth, settings set directly.
-std::unique_ptr<MazeGenerator> GrowUpTo(const GrowthCase& c, std::unique_ptr<MazeGrid>* afterHalls = nullptr) {
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->SetRandomNodeMode(c.randomNodes);
-    UseGrowthSettings(generator->MutableSettings(), c);
-    generator->Random().Reseed(c.seed);
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->PlaceHalls();
-    if (afterHalls != nullptr) *afterHalls = std::make_unique<MazeGrid>(generator->Grid());
-    FakeHost host;
-    generator->GrowCorridors(host);
+MazeGenerator GrowUpTo(const GrowthCase& c, std::unique_ptr<MazeGrid>* afterHalls = nullptr) {
+    MazeGenerator generator;
+    generator.SetRandomNodeMode(c.randomNodes);
+    UseGrowthSettings(generator.MutableSettings(), c);
+    generator.Random().Reseed(c.seed);
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.PlaceHalls();
+    if (afterHalls != nullptr) *afterHalls = std::make_unique<MazeGrid>(generator.Grid());
+    generator.GrowCorridors();
     return generator;
 }
 
@@ -65,9 +64,9 @@ TEST_P(Growth, EndsWithAnEmptyNodeListAndABoundedMaximum) {
     for (const GrowthCase& c : CasesFor(GetParam())) {
         SCOPED_TRACE(Name(c));
         const auto generator = GrowUpTo(c);
-        EXPECT_EQ(generator->Nodes().Count(), 0);
-        EXPECT_GE(generator->State().MaxNodeCount, 1);
-        EXPECT_LE(generator->State().MaxNodeCount, 1 + c.columns * c.rows);
+        EXPECT_EQ(generator.Nodes().Count(), 0);
+        EXPECT_GE(generator.State().MaxNodeCount, 1);
+        EXPECT_LE(generator.State().MaxNodeCount, 1 + c.columns * c.rows);
     }
 }
 
@@ -80,7 +79,7 @@ TEST_P(Growth, WithoutHallsCorridorsFormATreeInsideTheBorder) {
         if (c.halls != 0) continue;
         SCOPED_TRACE(Name(c));
         const auto generator = GrowUpTo(c);
-        const MazeGrid& grid = generator->Grid();
+        const MazeGrid& grid = generator.Grid();
         const int lastX = c.columns - 1;
         const int lastY = c.rows - 1;
         int open = 0;
@@ -98,7 +97,7 @@ TEST_P(Growth, WithoutHallsCorridorsFormATreeInsideTheBorder) {
             }
         }
         EXPECT_EQ(pairs, open - 1);
-        EXPECT_LE(generator->State().MaxNodeCount, open);
+        EXPECT_LE(generator.State().MaxNodeCount, open);
 
         std::set<std::pair<int, int>> reached = {{1, 1}};
         std::queue<std::pair<int, int>> queue;
@@ -129,7 +128,7 @@ TEST_P(Growth, HallsOpenWholeOrNotAtAll) {
         for (int x = 0; x < c.columns; ++x) {
             for (int y = 0; y < c.rows; ++y) {
                 if (marked->At(x, y) >= 2) before[marked->At(x, y)].insert({x, y});
-                const std::uint8_t now = generator->Grid().At(x, y);
+                const std::uint8_t now = generator.Grid().At(x, y);
                 ASSERT_TRUE(now == CellCode::Corridor || now == marked->At(x, y) || marked->At(x, y) == CellCode::Wall1)
                     << "cell (" << x << ", " << y << ") went from " << int(marked->At(x, y)) << " to " << int(now);
                 if (now >= 2) after[now].insert({x, y});
@@ -145,14 +144,14 @@ TEST_P(Growth, HallsOpenWholeOrNotAtAll) {
 TEST_P(Growth, DecorationKeepsItsRules) {
     for (const GrowthCase& c : CasesFor(GetParam())) {
         SCOPED_TRACE(Name(c));
-        const auto generator = GrowUpTo(c);
-        const auto grown = std::make_unique<MazeGrid>(generator->Grid());
-        const RandomSource before = generator->Random();
-        generator->DecorateMaze();
+        MazeGenerator generator = GrowUpTo(c);
+        const auto grown = std::make_unique<MazeGrid>(generator.Grid());
+        const RandomSource before = generator.Random();
+        generator.DecorateMaze();
         const long inner = static_cast<long>(c.columns - 2) * (c.rows - 2);
-        EXPECT_EQ(DrawsBetween(before, generator->Random(), 3 * inner + 10), 3 * inner);
+        EXPECT_EQ(DrawsBetween(before, generator.Random(), 3 * inner + 10), 3 * inner);
 
-        const MazeGrid& grid = generator->Grid();
+        const MazeGrid& grid = generator.Grid();
         for (int x = 0; x < c.columns; ++x) {
             for (int y = 0; y < c.rows; ++y) {
                 const std::uint8_t was = grown->At(x, y);
@@ -193,24 +192,23 @@ INSTANTIATE_TEST_SUITE_P(Shapes, Growth,
 // down its look-ahead blocks reach the corridors of rows 1 and 3, so it opens nothing, however many
 // attempts it makes.
 TEST(GrowthByHand, OpensNothingBesideAnotherCorridor) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& s = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& s = generator.MutableSettings();
     s.LastX = 6;
     s.LastY = 4;
     s.HallCount = 0;
     s.SameDirectionPercent = 0;
     s.AttemptsPerNode = 0;
-    generator->ResetGrid();
-    generator->OpenStartCell();
+    generator.ResetGrid();
+    generator.OpenStartCell();
     const std::vector<std::string> maze = {"#######", "#.....#", "#######", "#.....#", "#######"};
-    PaintCells(generator->MutableGrid(), maze);
-    generator->Random().Reseed(5);
-    const RandomSource before = generator->Random();
-    FakeHost host;
-    generator->GrowCorridors(host);
-    EXPECT_EQ(DrawCells(generator->Grid(), 6, 4), maze);
-    EXPECT_EQ(generator->State().MaxNodeCount, 1);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
+    PaintCells(generator.MutableGrid(), maze);
+    generator.Random().Reseed(5);
+    const RandomSource before = generator.Random();
+    generator.GrowCorridors();
+    EXPECT_EQ(DrawCells(generator.Grid(), 6, 4), maze);
+    EXPECT_EQ(generator.State().MaxNodeCount, 1);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
     // 256 attempts: the first a percent draw and, unless it is 0, a direction; the 254 between a
     // direction each; the 256th, its 8-bit counter back at 0, the first attempt's rule again.
     RandomSource replay = before;
@@ -222,9 +220,9 @@ TEST(GrowthByHand, OpensNothingBesideAnotherCorridor) {
     if (replay.PercentDraw() > 0) drawDirection();
     for (int attempt = 2; attempt <= 255; ++attempt) drawDirection();
     if (replay.PercentDraw() > 0) drawDirection();
-    EXPECT_EQ(DrawsBetween(generator->Random(), replay, 0), 0);
-    EXPECT_EQ(generator->State().CurrentDirection, direction);
-    EXPECT_EQ(generator->State().AttemptCounter, 0);
+    EXPECT_EQ(DrawsBetween(generator.Random(), replay, 0), 0);
+    EXPECT_EQ(generator.State().CurrentDirection, direction);
+    EXPECT_EQ(generator.State().AttemptCounter, 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "generator/maze_generator.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/grid_text.hpp"
 
 namespace zxmaze::testing {
@@ -21,10 +22,10 @@ struct Percents {
 };
 
 // Decorates `maze` (a whole maze, border included) with the given percents.
-std::unique_ptr<MazeGenerator> Decorated(const std::vector<std::string>& maze, const Percents& percents,
+MazeGenerator Decorated(const std::vector<std::string>& maze, const Percents& percents,
                                          std::uint64_t seed = 1) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& s = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& s = generator.MutableSettings();
     s.LastX = static_cast<std::uint8_t>(maze[0].size() - 1);
     s.LastY = static_cast<std::uint8_t>(maze.size() - 1);
     s.PillarPercent = static_cast<std::uint8_t>(percents.pillar);
@@ -32,12 +33,12 @@ std::unique_ptr<MazeGenerator> Decorated(const std::vector<std::string>& maze, c
     s.EnemyLeftPercent = static_cast<std::uint8_t>(percents.enemyLeft);
     s.EnemyRightPercent = static_cast<std::uint8_t>(percents.enemyRight);
     s.BoxPercent = static_cast<std::uint8_t>(percents.box);
-    PaintCells(generator->MutableGrid(), maze);
-    generator->Random().Reseed(seed);
-    const RandomSource before = generator->Random();
-    generator->DecorateMaze();
+    PaintCells(generator.MutableGrid(), maze);
+    generator.Random().Reseed(seed);
+    const RandomSource before = generator.Random();
+    generator.DecorateMaze();
     const long inner = static_cast<long>(maze[0].size() - 2) * static_cast<long>(maze.size() - 2);
-    EXPECT_EQ(DrawsBetween(before, generator->Random(), 3 * inner + 10), 3 * inner);
+    EXPECT_EQ(DrawsBetween(before, generator.Random(), 3 * inner + 10), 3 * inner);
     return generator;
 }
 
@@ -57,7 +58,7 @@ void PrintTo(const DecorationCase& c, std::ostream* os) { *os << c.name; }
 class Decoration : public ::testing::TestWithParam<DecorationCase> {};
 
 TEST_P(Decoration, GivesTheExpectedMaze) {
-    EXPECT_EQ(Draw(*Decorated(GetParam().maze, GetParam().percents)), GetParam().expected);
+    EXPECT_EQ(Draw(Decorated(GetParam().maze, GetParam().percents)), GetParam().expected);
 }
 
 const Percents kPillarsOnly{100, 0, 0, 0, 0};
@@ -187,7 +188,7 @@ TEST(DecorationDraws, FollowTheSweepOrder) {
                 if (replay.PercentDraw() < 37) expected[y][x] = 'W';
             }
         }
-        EXPECT_EQ(Draw(*decorated), expected) << "seed " << seed;
+        EXPECT_EQ(Draw(decorated), expected) << "seed " << seed;
 
         const std::vector<std::string> open = {"#######", "#.....#", "#.....#", "#.....#", "#######"};
         const auto scattered = Decorated(open, Percents{0, 100, 40, 60, 50}, seed);
@@ -203,21 +204,21 @@ TEST(DecorationDraws, FollowTheSweepOrder) {
                 }
             }
         }
-        EXPECT_EQ(Draw(*scattered), expected) << "seed " << seed;
+        EXPECT_EQ(Draw(scattered), expected) << "seed " << seed;
     }
 }
 
 // Above 100 a percent fires on every cell, like 100.
 TEST(DecorationDraws, PercentsAbove100FireAlways) {
     const std::vector<std::string> maze = {"######", "#....#", "#.##.#", "#....#", "######"};
-    EXPECT_EQ(Draw(*Decorated(maze, Percents{255, 255, 200, 101, 0})),
+    EXPECT_EQ(Draw(Decorated(maze, Percents{255, 255, 200, 101, 0})),
               (std::vector<std::string>{"######", "#EEEE#", "#EWWE#", "#EEEE#", "######"}));
 }
 
 // Decoration paints what it changes, in the colour of the new code.
 TEST(DecorationPaint, PaintsEachChangedCell) {
     const auto generator = Decorated({"#######", "#.....#", "#.#...#", "#.....#", "#######"}, Percents{0, 100, 100, 0, 0});
-    const auto pixels = generator->Preview().Pixels();
+    const auto pixels = PicturePixels(generator.Preview());
     const auto colourAt = [&](int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(4 * y + 2) * 600 + static_cast<std::size_t>(4 * x + 2)) * 3;
         return std::tuple{pixels[at], pixels[at + 1], pixels[at + 2]};

@@ -8,6 +8,7 @@
 
 #include "generator/maze_generator.hpp"
 #include "preview/colours.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/fake_host.hpp"
 #include "support/grid_text.hpp"
 
@@ -86,55 +87,55 @@ TEST_P(Placement, MarksTheDrawnRectanglesAndNothingElse) {
         PlacementCase c = GetParam();
         c.seed = seed;
         SCOPED_TRACE("seed " + std::to_string(seed));
-        auto generator = std::make_unique<MazeGenerator>();
+        MazeGenerator generator;
         // Something left over from an earlier, larger maze, to show what a hall may overwrite past the maze.
         for (int x = 0; x < kGridSize; ++x) {
             for (int y = 0; y < kGridSize; ++y) {
-                generator->MutableGrid().At(x, y) = static_cast<std::uint8_t>((x + y) % 7);
+                generator.MutableGrid().At(x, y) = static_cast<std::uint8_t>((x + y) % 7);
             }
         }
-        GeneratorSettings& settings = generator->MutableSettings();
+        GeneratorSettings& settings = generator.MutableSettings();
         settings.LastX = static_cast<std::uint8_t>(c.columns - 1);
         settings.LastY = static_cast<std::uint8_t>(c.rows - 1);
         settings.HallCount = static_cast<std::uint16_t>(c.hallCount);
         settings.MaxHallSize = static_cast<std::uint8_t>(c.maxHall);
-        generator->ResetGrid();
-        generator->OpenStartCell();
-        const MazeGrid start = generator->Grid();
-        const auto picture = generator->Preview().Pixels();
-        const auto nodes = std::make_unique<NodeList>(generator->Nodes());
-        const auto grown = std::make_unique<MazeGrid>(generator->GridAfterGrowth());
-        const GeneratorSettings settingsBefore = generator->Settings();
-        generator->Random().Reseed(c.seed);
-        const RandomSource before = generator->Random();
+        generator.ResetGrid();
+        generator.OpenStartCell();
+        const MazeGrid start = generator.Grid();
+        const auto picture = PicturePixels(generator.Preview());
+        const auto nodes = std::make_unique<NodeList>(generator.Nodes());
+        const auto grown = std::make_unique<MazeGrid>(generator.GridAfterGrowth());
+        const GeneratorSettings settingsBefore = generator.Settings();
+        generator.Random().Reseed(c.seed);
+        const RandomSource before = generator.Random();
 
-        generator->PlaceHalls();
+        generator.PlaceHalls();
 
         const auto expected = ExpectedGrid(start, c, notes);
         for (int x = 0; x < kGridSize; ++x) {
             for (int y = 0; y < kGridSize; ++y) {
-                ASSERT_EQ(generator->Grid().At(x, y), expected->At(x, y)) << "cell (" << x << ", " << y << ")";
+                ASSERT_EQ(generator.Grid().At(x, y), expected->At(x, y)) << "cell (" << x << ", " << y << ")";
             }
         }
-        EXPECT_EQ(DrawsBetween(before, generator->Random(), 1100), 4 * (c.hallCount % 256));
-        EXPECT_EQ(generator->Preview().Pixels(), picture) << "marking a hall paints nothing";
+        EXPECT_EQ(DrawsBetween(before, generator.Random(), 1100), 4 * (c.hallCount % 256));
+        EXPECT_EQ(PicturePixels(generator.Preview()), picture) << "marking a hall paints nothing";
         // Placing halls writes the grid and nothing else: a write past the grid's last column or
         // row would land in the data kept beside it.
-        ASSERT_EQ(generator->Nodes().Count(), 1);
+        ASSERT_EQ(generator.Nodes().Count(), 1);
         for (int k = 0; k < 65536; ++k) {
             const auto number = static_cast<std::uint16_t>(k);
-            ASSERT_EQ(generator->Nodes().Entry(number).x, nodes->Entry(number).x) << k;
-            ASSERT_EQ(generator->Nodes().Entry(number).y, nodes->Entry(number).y) << k;
+            ASSERT_EQ(generator.Nodes().Entry(number).x, nodes->Entry(number).x) << k;
+            ASSERT_EQ(generator.Nodes().Entry(number).y, nodes->Entry(number).y) << k;
         }
         for (int x = 0; x < kGridSize; ++x) {
             for (int y = 0; y < kGridSize; ++y) {
-                ASSERT_EQ(generator->GridAfterGrowth().At(x, y), grown->At(x, y)) << "cell (" << x << ", " << y << ")";
+                ASSERT_EQ(generator.GridAfterGrowth().At(x, y), grown->At(x, y)) << "cell (" << x << ", " << y << ")";
             }
         }
-        EXPECT_EQ(generator->Settings().LastX, settingsBefore.LastX);
-        EXPECT_EQ(generator->Settings().HallCount, settingsBefore.HallCount);
-        EXPECT_EQ(generator->Settings().MaxHallSize, settingsBefore.MaxHallSize);
-        EXPECT_EQ(generator->State().MaxNodeCount, 1);
+        EXPECT_EQ(generator.Settings().LastX, settingsBefore.LastX);
+        EXPECT_EQ(generator.Settings().HallCount, settingsBefore.HallCount);
+        EXPECT_EQ(generator.Settings().MaxHallSize, settingsBefore.MaxHallSize);
+        EXPECT_EQ(generator.State().MaxNodeCount, 1);
     }
 
     const std::string name = GetParam().name;
@@ -175,16 +176,16 @@ INSTANTIATE_TEST_SUITE_P(
 //   hall 2: w = 3, h = 3, x0 = trunc(0.1739 * 14 + 1) = 3, y0 = trunc(0.7715 * 14 + 1) = 11:
 //           columns 3..6, rows 11..14, over part of hall 1.
 TEST(PlacementByHand, SecondHallOverwritesTheFirstWhereTheyMeet) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& settings = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& settings = generator.MutableSettings();
     settings.LastX = 19;
     settings.LastY = 19;
     settings.HallCount = 2;
     settings.MaxHallSize = 5;
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->Random().Reseed(0);
-    generator->PlaceHalls();
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.Random().Reseed(0);
+    generator.PlaceHalls();
 
     const std::string walls(20, '1');
     const std::vector<std::string> expected = {
@@ -192,7 +193,7 @@ TEST(PlacementByHand, SecondHallOverwritesTheFirstWhereTheyMeet) {
         "11133331111111111111", "11133331111111111111", "12233331111111111111", "12233331111111111111",
         "12222221111111111111", "12222221111111111111", "12222221111111111111", walls, walls,
     };
-    EXPECT_EQ(DrawValues(generator->Grid(), 19, 19), expected);
+    EXPECT_EQ(DrawValues(generator.Grid(), 19, 19), expected);
 }
 
 // One hall per seed, measured in the grid: the spans each MaxHallSize gives, and where a hall that
@@ -209,21 +210,21 @@ class HallSpans : public ::testing::TestWithParam<SpanCase> {};
 TEST_P(HallSpans, AreTheOnesTheSizeAllows) {
     std::set<int> seen;
     for (std::uint64_t seed = 0; seed < 60; ++seed) {
-        auto generator = std::make_unique<MazeGenerator>();
-        GeneratorSettings& settings = generator->MutableSettings();
+        MazeGenerator generator;
+        GeneratorSettings& settings = generator.MutableSettings();
         settings.LastX = 39;
         settings.LastY = 29;
         settings.HallCount = 1;
         settings.MaxHallSize = static_cast<std::uint8_t>(GetParam().maxHall);
-        generator->ResetGrid();
-        generator->OpenStartCell();
-        generator->Random().Reseed(seed);
-        generator->PlaceHalls();
+        generator.ResetGrid();
+        generator.OpenStartCell();
+        generator.Random().Reseed(seed);
+        generator.PlaceHalls();
 
         int left = 99, right = -1, top = 99, bottom = -1, cells = 0;
         for (int x = 0; x <= 39; ++x) {
             for (int y = 0; y <= 29; ++y) {
-                if (generator->Grid().At(x, y) != 2) continue;
+                if (generator.Grid().At(x, y) != 2) continue;
                 left = std::min(left, x);
                 right = std::max(right, x);
                 top = std::min(top, y);
@@ -250,22 +251,22 @@ INSTANTIATE_TEST_SUITE_P(Table, HallSpans,
 // The 255th hall's number wraps to 0: its cells are open from the start without being nodes, and
 // stay blue in the picture.
 TEST(LastHall, NumberZeroOpensCellsWithoutNodesOrPaint) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& settings = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& settings = generator.MutableSettings();
     settings.LastX = 127;
     settings.LastY = 127;
     settings.HallCount = 255;
     settings.MaxHallSize = 5;
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->Random().Reseed(8);
-    generator->PlaceHalls();
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.Random().Reseed(8);
+    generator.PlaceHalls();
 
-    const auto pixels = generator->Preview().Pixels();
+    const auto pixels = PicturePixels(generator.Preview());
     int open = 0;
     for (int x = 0; x <= 127; ++x) {
         for (int y = 0; y <= 127; ++y) {
-            if (generator->Grid().At(x, y) != CellCode::Corridor || (x == 1 && y == 1)) continue;
+            if (generator.Grid().At(x, y) != CellCode::Corridor || (x == 1 && y == 1)) continue;
             ++open;
             const std::size_t at = (static_cast<std::size_t>(4 * y + 1) * 600 + static_cast<std::size_t>(4 * x + 1)) * 3;
             EXPECT_EQ(pixels[at + 2], 255);
@@ -273,15 +274,15 @@ TEST(LastHall, NumberZeroOpensCellsWithoutNodesOrPaint) {
         }
     }
     EXPECT_GE(open, 16) << "the last hall should own at least 4 x 4 cells";
-    EXPECT_EQ(generator->Nodes().Count(), 1);
+    EXPECT_EQ(generator.Nodes().Count(), 1);
 }
 
 // Six by six with MaxHallSize 2: the span is always 4 and the room left is 0, so the one hall starts
 // at (1, 1) and covers the start cell. The start cell stays node 1 and painted open; when the hall
 // opens it is appended again with the other 15 cells.
 TEST(StartCellInAHall, IsANodeTwiceAndTheHallOpensWhole) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& settings = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& settings = generator.MutableSettings();
     settings.LastX = 5;
     settings.LastY = 5;
     settings.HallCount = 1;
@@ -289,32 +290,31 @@ TEST(StartCellInAHall, IsANodeTwiceAndTheHallOpensWhole) {
     settings.SameDirectionPercent = 90;
     settings.AttemptsPerNode = 0;
     settings.PillarPercent = 100;
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->Random().Reseed(13);
-    generator->PlaceHalls();
-    EXPECT_EQ(DrawValues(generator->Grid(), 5, 5),
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.Random().Reseed(13);
+    generator.PlaceHalls();
+    EXPECT_EQ(DrawValues(generator.Grid(), 5, 5),
               (std::vector<std::string>{"111111", "122221", "122221", "122221", "122221", "111111"}));
-    EXPECT_EQ(generator->Nodes().Count(), 1);
-    EXPECT_EQ(generator->Nodes().Entry(1).x, 1);
-    EXPECT_EQ(generator->Nodes().Entry(1).y, 1);
-    const auto pixels = generator->Preview().Pixels();
+    EXPECT_EQ(generator.Nodes().Count(), 1);
+    EXPECT_EQ(generator.Nodes().Entry(1).x, 1);
+    EXPECT_EQ(generator.Nodes().Entry(1).y, 1);
+    const auto pixels = PicturePixels(generator.Preview());
     EXPECT_EQ(pixels[(5 * 600 + 5) * 3], 255) << "the start cell stays painted open";
 
-    FakeHost host;
-    generator->GrowCorridors(host);
-    EXPECT_EQ(generator->State().MaxNodeCount, 17);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
+    generator.GrowCorridors();
+    EXPECT_EQ(generator.State().MaxNodeCount, 17);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
     // The hall's cells were appended column by column, each column from the top. Nothing opened
     // after them and the newest node is always the one removed, so the list still holds them,
     // above its now empty end, in that order.
     for (int i = 0; i < 16; ++i) {
-        const Node& node = generator->Nodes().Entry(static_cast<std::uint16_t>(2 + i));
+        const Node& node = generator.Nodes().Entry(static_cast<std::uint16_t>(2 + i));
         EXPECT_EQ(node.x, 1 + i / 4) << "entry " << 2 + i;
         EXPECT_EQ(node.y, 1 + i % 4) << "entry " << 2 + i;
     }
-    generator->DecorateMaze();
-    EXPECT_EQ(DrawCells(generator->Grid(), 5, 5),
+    generator.DecorateMaze();
+    EXPECT_EQ(DrawCells(generator.Grid(), 5, 5),
               (std::vector<std::string>{"######", "#....#", "#.P..#", "#....#", "#....#", "######"}));
 }
 

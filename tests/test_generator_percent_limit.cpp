@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "generator/random_source.hpp"
+#include "core/random_source.hpp"
 
 namespace zxmaze {
 namespace {

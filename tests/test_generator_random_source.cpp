@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "generator/random_source.hpp"
+#include "core/random_source.hpp"
 
 namespace zxmaze {
 namespace {

@@ -8,6 +8,9 @@
 
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/growth_steps.hpp"
+#include "run/maze_run.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/fake_host.hpp"
 #include "support/grid_text.hpp"
 #include "support/growth_case.hpp"
@@ -26,14 +29,14 @@ FakeHost SmallMazeHost(const char* columns, const char* rows, const char* halls)
 
 TEST(SmallestMaze, TwoByTwoWithoutHallsIsThreeWallsAndTheStartCell) {
     TempDir dir;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host = SmallMazeHost("2", "2", "0");
     host.listingPath = dir.File("labirint.txt");
-    ASSERT_TRUE(RunAndReport(*generator, host, 5));
+    ASSERT_TRUE(RunAndReport(generator, host, host, 5));
 
-    EXPECT_EQ(DrawCells(generator->Grid(), 1, 1), (std::vector<std::string>{"##", "#."}));
-    EXPECT_EQ(generator->State().MaxNodeCount, 1);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
+    EXPECT_EQ(DrawCells(generator.Grid(), 1, 1), (std::vector<std::string>{"##", "#."}));
+    EXPECT_EQ(generator.State().MaxNodeCount, 1);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
     EXPECT_EQ(host.status, "Maximal volume of nodes: 1");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), "; maze 2x2\r\n\r\ndefb #01,#01\r\ndefb #01,#00\r\n");
 }
@@ -42,15 +45,15 @@ TEST(SmallestMaze, TwoByTwoWithoutHallsIsThreeWallsAndTheStartCell) {
 TEST(SmallestMaze, ThreeByThreeRemovesTheStartNodeUngrown) {
     for (const bool randomNodes : {false, true}) {
         for (const char* attempts : {"1", "10", "0"}) {
-            auto generator = std::make_unique<MazeGenerator>();
-            generator->SetRandomNodeMode(randomNodes);
+            MazeGenerator generator;
+            generator.SetRandomNodeMode(randomNodes);
             FakeHost host = SmallMazeHost("3", "3", "0");
             host.settings[SettingField::AttemptsPerNode] = attempts;
-            generator->Generate(host, 6);
-            EXPECT_EQ(DrawCells(generator->Grid(), 2, 2), (std::vector<std::string>{"###", "#.#", "###"}))
+            GenerateMaze(generator, host, host, 6);
+            EXPECT_EQ(DrawCells(generator.Grid(), 2, 2), (std::vector<std::string>{"###", "#.#", "###"}))
                 << attempts;
-            EXPECT_EQ(generator->State().MaxNodeCount, 1);
-            EXPECT_EQ(generator->Nodes().Count(), 0);
+            EXPECT_EQ(generator.State().MaxNodeCount, 1);
+            EXPECT_EQ(generator.Nodes().Count(), 0);
             EXPECT_EQ(host.status, "Maximal volume of nodes: 1");
         }
     }
@@ -60,17 +63,17 @@ TEST(SmallestMaze, ThreeByThreeRemovesTheStartNodeUngrown) {
 
 TEST(SmallerAfterLarger, KeepsTheGridOutsideReadsColumnNineBackAndReplacesTheFileWhole) {
     TempDir dir;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost large = SmallMazeHost("128", "128", "50");
     large.listingPath = dir.File("labirint.txt");
-    ASSERT_TRUE(RunAndReport(*generator, large, 17));
-    const MazeGrid before = generator->Grid();
+    ASSERT_TRUE(RunAndReport(generator, large, large, 17));
+    const MazeGrid before = generator.Grid();
 
     FakeHost small = SmallMazeHost("9", "10", "0");
     small.listingPath = dir.File("labirint.txt");
     small.coding = FileCoding::HalfBytePerCell;
-    ASSERT_TRUE(RunAndReport(*generator, small, 18));
-    const MazeGrid& after = generator->Grid();
+    ASSERT_TRUE(RunAndReport(generator, small, small, 18));
+    const MazeGrid& after = generator.Grid();
 
     for (int x = 0; x < kGridSize; ++x) {
         for (int y = 0; y < kGridSize; ++y) {
@@ -102,7 +105,7 @@ TEST(SmallerAfterLarger, KeepsTheGridOutsideReadsColumnNineBackAndReplacesTheFil
     EXPECT_EQ(listing, expected);
 
     // The picture shows only the new maze: every pixel right of column 35 or below row 39 is white.
-    const auto pixels = generator->Preview().Pixels();
+    const auto pixels = PicturePixels(generator.Preview());
     for (int py = 0; py < 600; ++py) {
         for (int px = 0; px < 600; ++px) {
             if (px < 36 && py < 40) continue;
@@ -140,43 +143,43 @@ FakeHost KeepDirectionHost() {
 }
 
 TEST(CarriedDirection, FirstRunAfterStartUpHasNoDirectionSoNoCorridors) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host = KeepDirectionHost();
     for (const std::uint64_t seed : {1ULL, 2ULL}) {
-        generator->Generate(host, seed);
-        EXPECT_EQ(DrawCells(generator->Grid(), 9, 9), StraightCorridor(Direction::None));
-        EXPECT_EQ(generator->State().MaxNodeCount, 1);
-        EXPECT_EQ(generator->State().CurrentDirection, Direction::None);
+        GenerateMaze(generator, host, host, seed);
+        EXPECT_EQ(DrawCells(generator.Grid(), 9, 9), StraightCorridor(Direction::None));
+        EXPECT_EQ(generator.State().MaxNodeCount, 1);
+        EXPECT_EQ(generator.State().CurrentDirection, Direction::None);
     }
 }
 
 TEST(CarriedDirection, LaterRunsStartWithTheDirectionTheLastOneEndedWith) {
     bool seen[5] = {};
     for (std::uint64_t seed = 1; seed <= 40; ++seed) {
-        auto generator = std::make_unique<MazeGenerator>();
+        MazeGenerator generator;
         FakeHost defaults = SmallMazeHost("10", "10", "0");
-        generator->Generate(defaults, seed);
-        const Direction carried = generator->State().CurrentDirection;
+        GenerateMaze(generator, defaults, defaults, seed);
+        const Direction carried = generator.State().CurrentDirection;
         ASSERT_NE(carried, Direction::None);
         seen[static_cast<int>(carried)] = true;
 
         FakeHost host = KeepDirectionHost();
-        generator->Generate(host, seed + 1000);
+        GenerateMaze(generator, host, host, seed + 1000);
         const bool grows = carried == Direction::Right || carried == Direction::Down;
-        EXPECT_EQ(DrawCells(generator->Grid(), 9, 9), StraightCorridor(carried)) << "seed " << seed;
-        EXPECT_EQ(generator->State().MaxNodeCount, grows ? 8 : 1) << "seed " << seed;
-        EXPECT_EQ(generator->State().CurrentDirection, carried);
+        EXPECT_EQ(DrawCells(generator.Grid(), 9, 9), StraightCorridor(carried)) << "seed " << seed;
+        EXPECT_EQ(generator.State().MaxNodeCount, grows ? 8 : 1) << "seed " << seed;
+        EXPECT_EQ(generator.State().CurrentDirection, carried);
     }
     for (int d = 1; d <= 4; ++d) EXPECT_TRUE(seen[d]) << "no run ended with direction " << d;
 }
 
 // A generator whose last run ended heading right.
-std::unique_ptr<MazeGenerator> HeadingRight() {
+MazeGenerator HeadingRight() {
     for (std::uint64_t seed = 1;; ++seed) {
-        auto generator = std::make_unique<MazeGenerator>();
+        MazeGenerator generator;
         FakeHost host = SmallMazeHost("10", "10", "0");
-        generator->Generate(host, seed);
-        if (generator->State().CurrentDirection == Direction::Right) return generator;
+        GenerateMaze(generator, host, host, seed);
+        if (generator.State().CurrentDirection == Direction::Right) return generator;
     }
 }
 
@@ -201,20 +204,19 @@ class NodeChoice : public ::testing::TestWithParam<NodeChoiceCase> {};
 TEST_P(NodeChoice, TakesItsDrawsInOrder) {
     const NodeChoiceCase& c = GetParam();
     auto generator = HeadingRight();
-    generator->SetRandomNodeMode(c.randomNodes);
-    GeneratorSettings& settings = generator->MutableSettings();
+    generator.SetRandomNodeMode(c.randomNodes);
+    GeneratorSettings& settings = generator.MutableSettings();
     settings.LastX = 9;
     settings.LastY = 9;
     settings.KeepCorridorPercent = static_cast<std::uint8_t>(c.keep);
     settings.SameDirectionPercent = 99;
     settings.AttemptsPerNode = 1;
     settings.HallCount = 0;
-    FakeHost host;
-    generator->Random().Reseed(c.seed);
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->PlaceHalls();
-    generator->GrowCorridors(host);
+    generator.Random().Reseed(c.seed);
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.PlaceHalls();
+    generator.GrowCorridors();
 
     RandomSource model;
     model.Reseed(c.seed);
@@ -237,10 +239,10 @@ TEST_P(NodeChoice, TakesItsDrawsInOrder) {
             --count;
         }
     }
-    EXPECT_EQ(DrawsBetween(generator->Random(), model, 0), 0) << "after " << choices << " node choices";
-    EXPECT_EQ(DrawCells(generator->Grid(), 9, 9), StraightCorridor(Direction::Right));
-    EXPECT_EQ(generator->State().MaxNodeCount, maxCount);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
+    EXPECT_EQ(DrawsBetween(generator.Random(), model, 0), 0) << "after " << choices << " node choices";
+    EXPECT_EQ(DrawCells(generator.Grid(), 9, 9), StraightCorridor(Direction::Right));
+    EXPECT_EQ(generator.State().MaxNodeCount, maxCount);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NodeChoice,
@@ -256,21 +258,20 @@ TEST(NodeChoiceDraws, NewestNodeModeDrawsNothingToChoose) {
     for (const auto& [randomNodes, keep, draws] :
          std::vector<std::tuple<bool, int, long>>{{false, 0, 15}, {false, 255, 15}, {true, 99, 30}, {true, 255, 30}}) {
         auto generator = HeadingRight();
-        generator->SetRandomNodeMode(randomNodes);
-        GeneratorSettings& settings = generator->MutableSettings();
+        generator.SetRandomNodeMode(randomNodes);
+        GeneratorSettings& settings = generator.MutableSettings();
         settings.LastX = 9;
         settings.LastY = 9;
         settings.KeepCorridorPercent = static_cast<std::uint8_t>(keep);
         settings.SameDirectionPercent = 99;
         settings.AttemptsPerNode = 1;
         settings.HallCount = 0;
-        FakeHost host;
-        generator->Random().Reseed(9);
-        generator->ResetGrid();
-        generator->OpenStartCell();
-        const RandomSource before = generator->Random();
-        generator->GrowCorridors(host);
-        EXPECT_EQ(DrawsBetween(before, generator->Random(), 100), draws) << randomNodes << " keep " << keep;
+        generator.Random().Reseed(9);
+        generator.ResetGrid();
+        generator.OpenStartCell();
+        const RandomSource before = generator.Random();
+        generator.GrowCorridors();
+        EXPECT_EQ(DrawsBetween(before, generator.Random(), 100), draws) << randomNodes << " keep " << keep;
     }
 }
 
@@ -283,13 +284,14 @@ TEST(StepByStep, CaptionIsTheRussianMaxNodeCountLabel) {
     EXPECT_EQ(kStepCaption, "макс.количество узлов: ");
 }
 
-// Each attempt shows the caption, repaints it, shows the picture, then waits StepDelay + 1 passes.
+// Each attempt shows the caption, repaints it and shows the picture (the pause after it is the
+// window's: tests/app/test_app_run.cpp).
 TEST(StepByStep, ShowsCaptionAndPictureAfterEveryAttempt) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host = SmallMazeHost("2", "2", "0");
     host.settings[SettingField::AttemptsPerNode] = "3";
     host.stepByStep = true;
-    generator->Generate(host, 12);
+    GenerateMaze(generator, host, host, 12);
 
     std::vector<std::string> expected = {"refresh", "status:"};
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -297,37 +299,35 @@ TEST(StepByStep, ShowsCaptionAndPictureAfterEveryAttempt) {
     }
     expected.push_back("status:Maximal volume of nodes: 1");
     EXPECT_EQ(host.events, expected);
-    EXPECT_EQ(generator->State().DelayCounter, 10000001);
 }
 
 TEST(StepByStep, OffShowsNothingDuringTheRun) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host = SmallMazeHost("16", "12", "3");
-    generator->Generate(host, 12);
+    GenerateMaze(generator, host, host, 12);
     EXPECT_EQ(host.events, (std::vector<std::string>{"refresh", "status:",
                                                      "status:Maximal volume of nodes: " +
-                                                         std::to_string(generator->State().MaxNodeCount)}));
+                                                         std::to_string(generator.State().MaxNodeCount)}));
 }
 
-// A maze that grows: the number in the caption follows MaxNodeCount and never goes down. (The
-// phases are called directly with no pause, which a run always sets to 10,000,000 passes.)
+// A maze that grows: the number in the caption follows MaxNodeCount and never goes down.
 TEST(StepByStep, CaptionCountsUpToTheFinalMaximum) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& s = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& s = generator.MutableSettings();
     s.LastX = 11;
     s.LastY = 9;
     s.SameDirectionPercent = 90;
     s.AttemptsPerNode = 4;
     s.HallCount = 2;
     s.MaxHallSize = 4;
-    s.StepDelay = 0;
-    generator->Random().Reseed(2);
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->PlaceHalls();
+    generator.Random().Reseed(2);
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.PlaceHalls();
     FakeHost host;
     host.stepByStep = true;
-    generator->GrowCorridors(host);
+    GrowthSteps steps(host, host);
+    generator.GrowCorridors(steps);
 
     int last = 0;
     int captions = 0;
@@ -338,53 +338,53 @@ TEST(StepByStep, CaptionCountsUpToTheFinalMaximum) {
         last = number;
         ++captions;
     }
-    EXPECT_EQ(last, generator->State().MaxNodeCount);
+    EXPECT_EQ(last, generator.State().MaxNodeCount);
     EXPECT_GT(last, 4) << "the maze should have grown";
     EXPECT_EQ(host.statusRepaints, captions);
     EXPECT_EQ(host.pictureRefreshes, captions);
-    EXPECT_EQ(generator->State().DelayCounter, 1);
 }
 
 // A host that says "step by step" but only counts: the display itself must not change the maze.
 class CountingStepHost : public FakeHost {
 public:
     CountingStepHost() { stepByStep = true; }
-    void SetStatus(std::string_view) override {}
-    void RepaintStatus() override { ++statusRepaints; }
-    void RefreshPicture(const Picture&) override { ++pictureRefreshes; }
+    void ShowStep(std::string_view, const Picture&) override {
+        ++statusRepaints;
+        ++pictureRefreshes;
+    }
 };
 
 class StepDisplay : public ::testing::TestWithParam<GrowthCase> {};
 
 TEST_P(StepDisplay, GrowsTheSameMazeAsWithoutIt) {
     const GrowthCase& c = GetParam();
-    auto stepped = std::make_unique<MazeGenerator>();
-    auto plain = std::make_unique<MazeGenerator>();
+    MazeGenerator stepped;
+    MazeGenerator plain;
     CountingStepHost stepHost;
     FakeHost plainHost;
     for (const std::uint64_t seed : {21ULL, 22ULL, 23ULL}) {  // consecutive growths carry the direction over
-        for (MazeGenerator* generator : {stepped.get(), plain.get()}) {
+        for (MazeGenerator* generator : {&stepped, &plain}) {
             generator->SetRandomNodeMode(c.randomNodes);
-            GeneratorSettings& s = generator->MutableSettings();
-            UseGrowthSettings(s, c);
-            s.StepDelay = -1;  // no busy wait
+            UseGrowthSettings(generator->MutableSettings(), c);
             generator->Random().Reseed(seed);
             generator->ResetGrid();
             generator->OpenStartCell();
             generator->PlaceHalls();
         }
-        stepped->GrowCorridors(stepHost);
-        plain->GrowCorridors(plainHost);
+        GrowthSteps steppedSteps(stepHost, stepHost);
+        GrowthSteps plainSteps(plainHost, plainHost);
+        stepped.GrowCorridors(steppedSteps);
+        plain.GrowCorridors(plainSteps);
 
         for (int x = 0; x < c.columns; ++x) {
             for (int y = 0; y < c.rows; ++y) {
-                ASSERT_EQ(stepped->Grid().At(x, y), plain->Grid().At(x, y)) << "cell (" << x << ", " << y << ")";
+                ASSERT_EQ(stepped.Grid().At(x, y), plain.Grid().At(x, y)) << "cell (" << x << ", " << y << ")";
             }
         }
-        EXPECT_EQ(stepped->State().MaxNodeCount, plain->State().MaxNodeCount);
-        EXPECT_EQ(stepped->State().CurrentDirection, plain->State().CurrentDirection);
-        EXPECT_EQ(stepped->State().AttemptCounter, plain->State().AttemptCounter);
-        EXPECT_EQ(DrawsBetween(stepped->Random(), plain->Random(), 0), 0);
+        EXPECT_EQ(stepped.State().MaxNodeCount, plain.State().MaxNodeCount);
+        EXPECT_EQ(stepped.State().CurrentDirection, plain.State().CurrentDirection);
+        EXPECT_EQ(stepped.State().AttemptCounter, plain.State().AttemptCounter);
+        EXPECT_EQ(DrawsBetween(stepped.Random(), plain.Random(), 0), 0);
     }
     EXPECT_EQ(plainHost.pictureRefreshes, 0);
     EXPECT_GT(stepHost.pictureRefreshes, 0);

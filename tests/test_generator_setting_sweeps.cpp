@@ -15,8 +15,10 @@
 #include <vector>
 
 #include "export/listing.hpp"
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 #include "support/fake_host.hpp"
 
 namespace zxmaze::testing {
@@ -25,7 +27,7 @@ namespace {
 // The run's message, or nothing when the run went through.
 std::optional<std::string> Generate(MazeGenerator& generator, FakeHost& host, std::uint64_t seed) {
     try {
-        generator.Generate(host, seed);
+        GenerateMaze(generator, host, host, seed);
         return std::nullopt;
     } catch (const MazeError& error) {
         return std::string(error.what());
@@ -75,7 +77,7 @@ std::string OutOfRange(const std::string& text, const char* dimension) {
 // grid outside the maze may then change. The rest of the settings keep the runs short (a single
 // attempt per node), since it is the size that is swept here.
 TEST(SizeSweep, EverySizePairFrom0To400IsRefusedOrGeneratedInsideTheGrid) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     auto before = std::make_unique<MazeGrid>();
     FakeHost host;
     host.settings[SettingField::AttemptsPerNode] = "1";
@@ -92,10 +94,10 @@ TEST(SizeSweep, EverySizePairFrom0To400IsRefusedOrGeneratedInsideTheGrid) {
             host.settings[SettingField::Columns] = columnsText;
             host.settings[SettingField::Rows] = rowsText;
             host.settings[SettingField::HallCount] = withHalls ? "7" : "0";
-            generator->SetRandomNodeMode(seed % 3 == 0);
-            *before = generator->Grid();
+            generator.SetRandomNodeMode(seed % 3 == 0);
+            *before = generator.Grid();
 
-            const auto message = Generate(*generator, host, seed);
+            const auto message = Generate(generator, host, seed);
             const auto context = [&] { return columnsText + " x " + rowsText; };
             if (!IsMazeSize(columns)) {
                 ASSERT_EQ(message, OutOfRange(columnsText, "length")) << context();
@@ -104,17 +106,17 @@ TEST(SizeSweep, EverySizePairFrom0To400IsRefusedOrGeneratedInsideTheGrid) {
             }
             if (message) {
                 ++refused;
-                ASSERT_TRUE(SameGrid(generator->Grid(), *before)) << "a refused run changed the grid: " << context();
+                ASSERT_TRUE(SameGrid(generator.Grid(), *before)) << "a refused run changed the grid: " << context();
                 continue;
             }
             ++generated;
-            const auto& s = generator->Settings();
+            const auto& s = generator.Settings();
             ASSERT_EQ(s.LastX, (columns - 1) % 256) << context();
             ASSERT_EQ(s.LastY, (rows - 1) % 256) << context();
-            ASSERT_EQ(generator->Nodes().Count(), 0) << context();
-            ASSERT_TRUE(MarginUntouched(generator->Grid())) << context();
+            ASSERT_EQ(generator.Nodes().Count(), 0) << context();
+            ASSERT_TRUE(MarginUntouched(generator.Grid())) << context();
             if (!withHalls) {
-                ASSERT_TRUE(SameOutsideMaze(generator->Grid(), *before, s.LastX, s.LastY))
+                ASSERT_TRUE(SameOutsideMaze(generator.Grid(), *before, s.LastX, s.LastY))
                     << "a run without halls wrote outside its maze: " << context();
             }
         }
@@ -160,8 +162,8 @@ class EverySettingValue : public ::testing::TestWithParam<SettingSweep> {};
 // them; each completed size also gets its listing in both codings checked for its shape.
 TEST_P(EverySettingValue, RunsInsideTheGridAndWrapsItsValue) {
     const SettingSweep& sweep = GetParam();
-    auto plain = std::make_unique<MazeGenerator>();
-    auto wrapped = std::make_unique<MazeGenerator>();
+    MazeGenerator plain;
+    MazeGenerator wrapped;
     FakeHost plainHost;
     plainHost.settings[SettingField::Columns] = "20";
     plainHost.settings[SettingField::Rows] = "14";
@@ -175,31 +177,31 @@ TEST_P(EverySettingValue, RunsInsideTheGridAndWrapsItsValue) {
         wrappedHost.settings[sweep.field] = WrappedText(value, sweep.wrap, k);
         // The corridor-keeping percent is read only in random node mode.
         const bool randomNodes = k % 2 == 1 || sweep.field == SettingField::KeepCorridorPercent;
-        plain->SetRandomNodeMode(randomNodes);
-        wrapped->SetRandomNodeMode(randomNodes);
+        plain.SetRandomNodeMode(randomNodes);
+        wrapped.SetRandomNodeMode(randomNodes);
         const std::uint64_t seed = 1000 + static_cast<std::uint64_t>(k);
         const std::string context = std::string(sweep.name) + " " + plainHost.settings[sweep.field] + " and " +
                                     wrappedHost.settings[sweep.field];
 
-        const auto plainMessage = Generate(*plain, plainHost, seed);
-        const auto wrappedMessage = Generate(*wrapped, wrappedHost, seed);
+        const auto plainMessage = Generate(plain, plainHost, seed);
+        const auto wrappedMessage = Generate(wrapped, wrappedHost, seed);
         ASSERT_EQ(plainMessage.has_value(), wrappedMessage.has_value()) << context;
         ASSERT_EQ(plainMessage.has_value(), isSize && !IsMazeSize(value)) << context;
-        ASSERT_TRUE(SameGrid(plain->Grid(), wrapped->Grid())) << context;
-        ASSERT_TRUE(MarginUntouched(plain->Grid())) << context;
+        ASSERT_TRUE(SameGrid(plain.Grid(), wrapped.Grid())) << context;
+        ASSERT_TRUE(MarginUntouched(plain.Grid())) << context;
         if (plainMessage) continue;
 
-        const auto& s = plain->Settings();
-        const auto& w = wrapped->Settings();
+        const auto& s = plain.Settings();
+        const auto& w = wrapped.Settings();
         ASSERT_EQ(std::memcmp(&s, &w, sizeof s), 0) << "stored settings differ: " << context;
-        ASSERT_EQ(plain->State().MaxNodeCount, wrapped->State().MaxNodeCount) << context;
-        ASSERT_EQ(plain->State().CurrentDirection, wrapped->State().CurrentDirection) << context;
-        ASSERT_EQ(plain->Nodes().Count(), 0) << context;
+        ASSERT_EQ(plain.State().MaxNodeCount, wrapped.State().MaxNodeCount) << context;
+        ASSERT_EQ(plain.State().CurrentDirection, wrapped.State().CurrentDirection) << context;
+        ASSERT_EQ(plain.Nodes().Count(), 0) << context;
         ASSERT_EQ(plainHost.status, wrappedHost.status) << context;
 
         if (isSize) {
             for (const FileCoding coding : {FileCoding::BytePerCell, FileCoding::HalfBytePerCell}) {
-                const std::string listing = FormatListing(plain->Grid(), s.LastX, s.LastY, coding, ReadCodeTexts(plainHost));
+                const std::string listing = FormatListing(plain.Grid(), s.LastX, s.LastY, coding, ReadCodeTexts(plainHost));
                 const std::size_t entries = coding == FileCoding::BytePerCell ? s.LastX + 1U : s.LastX / 2U + 1U;
                 std::size_t lines = 0;
                 std::size_t commas = 0;
@@ -233,7 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The largest halls in the largest maze: every hall size over the full 128 x 128 grid, in both
 // node modes, after which a 2 x 2 maze runs over what they left.
 TEST(HallSweep, EveryHallSizeInTheLargestMazeStaysInsideTheGrid) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.settings[SettingField::Columns] = "128";
     host.settings[SettingField::Rows] = "128";
@@ -241,15 +243,15 @@ TEST(HallSweep, EveryHallSizeInTheLargestMazeStaysInsideTheGrid) {
     host.settings[SettingField::AttemptsPerNode] = "1";
     for (int maxHall = 0; maxHall < 256; maxHall += 5) {
         host.settings[SettingField::MaxHallSize] = std::to_string(maxHall);
-        generator->SetRandomNodeMode(maxHall % 2 == 0);
-        ASSERT_EQ(Generate(*generator, host, static_cast<std::uint64_t>(maxHall)), std::nullopt) << maxHall;
-        ASSERT_EQ(generator->Nodes().Count(), 0) << maxHall;
-        ASSERT_TRUE(MarginUntouched(generator->Grid())) << maxHall;
+        generator.SetRandomNodeMode(maxHall % 2 == 0);
+        ASSERT_EQ(Generate(generator, host, static_cast<std::uint64_t>(maxHall)), std::nullopt) << maxHall;
+        ASSERT_EQ(generator.Nodes().Count(), 0) << maxHall;
+        ASSERT_TRUE(MarginUntouched(generator.Grid())) << maxHall;
     }
     host.settings[SettingField::Columns] = "2";
     host.settings[SettingField::Rows] = "2";
-    ASSERT_EQ(Generate(*generator, host, 1), std::nullopt);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
+    ASSERT_EQ(Generate(generator, host, 1), std::nullopt);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
 }
 
 }  // namespace

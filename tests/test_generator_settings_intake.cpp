@@ -6,8 +6,10 @@
 #include <memory>
 #include <ostream>
 
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
 
@@ -62,7 +64,6 @@ void ExpectSameState(const GeneratorState& actual, const GeneratorState& expecte
     EXPECT_EQ(actual.AttemptCounter, expected.AttemptCounter);
     EXPECT_EQ(actual.Carved, expected.Carved);
     EXPECT_EQ(actual.HallFound, expected.HallFound);
-    EXPECT_EQ(actual.DelayCounter, expected.DelayCounter);
 }
 
 void ExpectSameGrid(const MazeGrid& actual, const MazeGrid& expected) {
@@ -84,7 +85,7 @@ void ExpectSameNodes(const NodeList& actual, const NodeList& expected) {
 
 void ExpectAllWhite(const Picture& picture) {
     EXPECT_TRUE(picture.HasImage());
-    const auto pixels = picture.Pixels();
+    const auto pixels = PicturePixels(picture);
     const auto notWhite = std::find_if(pixels.begin(), pixels.end(), [](std::uint8_t v) { return v != 255; });
     EXPECT_EQ(notWhite, pixels.end()) << "a coloured pixel at byte " << (notWhite - pixels.begin());
 }
@@ -103,12 +104,12 @@ class IntakeMessage : public ::testing::TestWithParam<MessageCase> {};
 
 TEST_P(IntakeMessage, StopsTheRunWithTheExactMessage) {
     TempDir dir;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.listingPath = dir.File("labirint.txt");
     for (const auto& [field, text] : GetParam().texts) host.settings[field] = text;
 
-    EXPECT_FALSE(RunAndReport(*generator, host, 1));
+    EXPECT_FALSE(RunAndReport(generator, host, host, 1));
     EXPECT_EQ(host.errors, std::vector<std::string>{GetParam().message});
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
@@ -143,11 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(IntakeMessageKind, IsAMazeErrorWithTheBareMessage) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.settings[SettingField::MaxHallSize] = "5a";
     try {
-        generator->Run(host, 1);
+        RunMaze(generator, host, host, 1);
         FAIL() << "the run went on";
     } catch (const MazeError& error) {
         EXPECT_STREQ(error.what(), "'5a' is not a valid integer value");
@@ -170,14 +171,14 @@ class FailedIntake : public ::testing::TestWithParam<FailureCase> {};
 TEST_P(FailedIntake, ChangesOnlyTheSettingsBeforeTheBadFieldAndClearsPictureAndStatus) {
     const FailureCase& c = GetParam();
     TempDir dir;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost first;
     first.listingPath = dir.File("labirint.txt");
     SetTexts(first, kOldTexts);
-    ASSERT_TRUE(RunAndReport(*generator, first, 1));
-    const MazeGrid grid = generator->Grid();
-    const auto nodes = std::make_unique<NodeList>(generator->Nodes());
-    const GeneratorState state = generator->State();
+    ASSERT_TRUE(RunAndReport(generator, first, first, 1));
+    const MazeGrid grid = generator.Grid();
+    const auto nodes = std::make_unique<NodeList>(generator.Nodes());
+    const GeneratorState state = generator.State();
     const std::string listing = ReadFile(dir.File("labirint.txt"));
     ASSERT_FALSE(listing.empty());
 
@@ -185,18 +186,18 @@ TEST_P(FailedIntake, ChangesOnlyTheSettingsBeforeTheBadFieldAndClearsPictureAndS
     second.listingPath = dir.File("labirint.txt");
     SetTexts(second, kNewTexts);
     second.settings[kFields[static_cast<std::size_t>(c.failing)].field] = c.text;
-    EXPECT_FALSE(RunAndReport(*generator, second, 2));
+    EXPECT_FALSE(RunAndReport(generator, second, second, 2));
 
     for (int i = 0; i < 12; ++i) {
         const int expected = i < c.failing ? kNewValues[static_cast<std::size_t>(i)] : kOldValues[static_cast<std::size_t>(i)];
-        EXPECT_EQ(kFields[static_cast<std::size_t>(i)].get(generator->Settings()), expected) << "setting " << i;
+        EXPECT_EQ(kFields[static_cast<std::size_t>(i)].get(generator.Settings()), expected) << "setting " << i;
     }
-    ExpectSameGrid(generator->Grid(), grid);
-    ExpectSameNodes(generator->Nodes(), *nodes);
-    ExpectSameState(generator->State(), state);
+    ExpectSameGrid(generator.Grid(), grid);
+    ExpectSameNodes(generator.Nodes(), *nodes);
+    ExpectSameState(generator.State(), state);
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), listing);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
-    ExpectAllWhite(generator->Preview());
+    ExpectAllWhite(generator.Preview());
     // The picture is cleared and shown at once, the status emptied, then the error shown.
     EXPECT_EQ(second.events, (std::vector<std::string>{"refresh", "status:", "error:" + c.message}));
     EXPECT_EQ(second.status, "");
@@ -216,42 +217,42 @@ INSTANTIATE_TEST_SUITE_P(EachField, FailedIntake, ::testing::ValuesIn(EveryField
 
 TEST(FailedIntakeAtStartUp, LeavesTheZeroedDataAndWritesNoFile) {
     TempDir dir;
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.listingPath = dir.File("labirint.txt");
     host.settings[SettingField::SameDirectionPercent] = "";
-    EXPECT_FALSE(RunAndReport(*generator, host, 3));
+    EXPECT_FALSE(RunAndReport(generator, host, host, 3));
 
-    EXPECT_EQ(generator->Settings().LastX, 127);
-    EXPECT_EQ(generator->Settings().LastY, 63);
-    EXPECT_EQ(generator->Settings().KeepCorridorPercent, 50);
-    EXPECT_EQ(generator->Settings().SameDirectionPercent, 0);
-    EXPECT_EQ(generator->Settings().BoxPercent, 0);
+    EXPECT_EQ(generator.Settings().LastX, 127);
+    EXPECT_EQ(generator.Settings().LastY, 63);
+    EXPECT_EQ(generator.Settings().KeepCorridorPercent, 50);
+    EXPECT_EQ(generator.Settings().SameDirectionPercent, 0);
+    EXPECT_EQ(generator.Settings().BoxPercent, 0);
     const auto zero = std::make_unique<MazeGrid>();
-    ExpectSameGrid(generator->Grid(), *zero);
-    EXPECT_EQ(generator->Nodes().Count(), 0);
-    ExpectSameState(generator->State(), GeneratorState{});
-    ExpectAllWhite(generator->Preview());
+    ExpectSameGrid(generator.Grid(), *zero);
+    EXPECT_EQ(generator.Nodes().Count(), 0);
+    ExpectSameState(generator.State(), GeneratorState{});
+    ExpectAllWhite(generator.Preview());
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 
 // The next run that passes the intake starts afresh: same seed, same settings, same maze as on a
 // generator that never saw the failure (the direction carried over is the same in both).
 TEST(FailedIntakeRecovery, NextGoodRunIsUnaffected) {
-    auto failed = std::make_unique<MazeGenerator>();
-    auto clean = std::make_unique<MazeGenerator>();
+    MazeGenerator failed;
+    MazeGenerator clean;
     FakeHost host;
     host.settings[SettingField::Columns] = "40";
     host.settings[SettingField::Rows] = "30";
-    failed->Generate(host, 8);
-    clean->Generate(host, 8);
+    GenerateMaze(failed, host, host, 8);
+    GenerateMaze(clean, host, host, 8);
     FakeHost bad = host;
     bad.settings[SettingField::EnemyRightPercent] = "-";
-    EXPECT_THROW(failed->Generate(bad, 9), MazeError);
-    failed->Generate(host, 10);
-    clean->Generate(host, 10);
-    ExpectSameGrid(failed->Grid(), clean->Grid());
-    EXPECT_EQ(failed->State().MaxNodeCount, clean->State().MaxNodeCount);
+    EXPECT_THROW(GenerateMaze(failed, bad, bad, 9), MazeError);
+    GenerateMaze(failed, host, host, 10);
+    GenerateMaze(clean, host, host, 10);
+    ExpectSameGrid(failed.Grid(), clean.Grid());
+    EXPECT_EQ(failed.State().MaxNodeCount, clean.State().MaxNodeCount);
 }
 
 // --- Stored widths ------------------------------------------------------------------------------
@@ -267,14 +268,13 @@ void PrintTo(const StoredCase& c, std::ostream* os) { *os << "field " << Positio
 class StoredValue : public ::testing::TestWithParam<StoredCase> {};
 
 TEST_P(StoredValue, KeepsTheLowBits) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.settings[SettingField::Columns] = "12";  // small and quick, unless the case sets it
     host.settings[SettingField::Rows] = "10";
     host.settings[GetParam().field] = GetParam().text;
-    generator->Generate(host, 4);
-    EXPECT_EQ(kFields[static_cast<std::size_t>(PositionOf(GetParam().field))].get(generator->Settings()), GetParam().stored);
-    EXPECT_EQ(generator->Settings().StepDelay, 10000000);
+    GenerateMaze(generator, host, host, 4);
+    EXPECT_EQ(kFields[static_cast<std::size_t>(PositionOf(GetParam().field))].get(generator.Settings()), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,25 +305,25 @@ void PrintTo(const SameAsCase& c, std::ostream* os) {
 class WrappedText : public ::testing::TestWithParam<SameAsCase> {};
 
 TEST_P(WrappedText, MakesTheSameMazeAsItsLowBits) {
-    auto wrapped = std::make_unique<MazeGenerator>();
-    auto plain = std::make_unique<MazeGenerator>();
-    wrapped->SetRandomNodeMode(true);
-    plain->SetRandomNodeMode(true);
+    MazeGenerator wrapped;
+    MazeGenerator plain;
+    wrapped.SetRandomNodeMode(true);
+    plain.SetRandomNodeMode(true);
     FakeHost host;
     host.settings[SettingField::Columns] = "48";
     host.settings[SettingField::Rows] = "32";
     host.settings[SettingField::HallCount] = "20";
     host.settings[GetParam().field] = GetParam().text;
-    wrapped->Generate(host, 31);
+    GenerateMaze(wrapped, host, host, 31);
     host.settings[GetParam().field] = GetParam().sameAs;
-    plain->Generate(host, 31);
-    const int lastX = plain->Settings().LastX;
-    const int lastY = plain->Settings().LastY;
-    ASSERT_EQ(wrapped->Settings().LastX, lastX);
+    GenerateMaze(plain, host, host, 31);
+    const int lastX = plain.Settings().LastX;
+    const int lastY = plain.Settings().LastY;
+    ASSERT_EQ(wrapped.Settings().LastX, lastX);
     for (int x = 0; x <= lastX; ++x) {
-        for (int y = 0; y <= lastY; ++y) ASSERT_EQ(wrapped->Grid().At(x, y), plain->Grid().At(x, y)) << x << ", " << y;
+        for (int y = 0; y <= lastY; ++y) ASSERT_EQ(wrapped.Grid().At(x, y), plain.Grid().At(x, y)) << x << ", " << y;
     }
-    EXPECT_EQ(wrapped->State().MaxNodeCount, plain->State().MaxNodeCount);
+    EXPECT_EQ(wrapped.State().MaxNodeCount, plain.State().MaxNodeCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -342,15 +342,15 @@ class HugeHalls : public ::testing::TestWithParam<int> {};
 
 TEST_P(HugeHalls, RunsStayInsideTheGrid) {
     for (const char* maxHall : {"126", "127", "128", "200", "254", "255"}) {
-        auto generator = std::make_unique<MazeGenerator>();
+        MazeGenerator generator;
         FakeHost host;
         host.settings[SettingField::Columns] = "128";
         host.settings[SettingField::Rows] = "128";
         host.settings[SettingField::HallCount] = "30";
         host.settings[SettingField::MaxHallSize] = maxHall;
-        generator->Generate(host, static_cast<std::uint64_t>(GetParam()));
-        EXPECT_EQ(generator->Nodes().Count(), 0) << maxHall;
-        EXPECT_LE(generator->State().MaxNodeCount, 16385) << maxHall;
+        GenerateMaze(generator, host, host, static_cast<std::uint64_t>(GetParam()));
+        EXPECT_EQ(generator.Nodes().Count(), 0) << maxHall;
+        EXPECT_LE(generator.State().MaxNodeCount, 16385) << maxHall;
     }
 }
 

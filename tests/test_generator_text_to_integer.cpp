@@ -1,7 +1,7 @@
 // Reading an edit field's text as an integer, and the message a text that is none gives.
 #include <gtest/gtest.h>
 
-#include "generator/text_to_integer.hpp"
+#include "core/text_to_integer.hpp"
 
 namespace zxmaze {
 namespace {

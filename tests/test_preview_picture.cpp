@@ -6,7 +6,9 @@
 #include <ostream>
 
 #include "generator/maze_generator.hpp"
-#include "preview/picture.hpp"
+#include "run/maze_run.hpp"
+#include "core/picture.hpp"
+#include "preview/picture_pixels.hpp"
 #include "support/fake_host.hpp"
 
 namespace zxmaze::testing {
@@ -51,8 +53,8 @@ TEST(Picture, HasNoImageBeforeTheFirstClear) {
     picture.Clear();
     EXPECT_TRUE(picture.HasImage());
 
-    auto generator = std::make_unique<MazeGenerator>();
-    EXPECT_FALSE(generator->Preview().HasImage());
+    MazeGenerator generator;
+    EXPECT_FALSE(generator.Preview().HasImage());
 }
 
 struct PaintCase {
@@ -71,7 +73,7 @@ TEST_P(PaintedBlock, FillsExactlyTheCellsSixteenPixels) {
         Picture picture;
         picture.Clear();
         picture.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), GetParam().code);
-        const auto pixels = picture.Pixels();
+        const auto pixels = PicturePixels(picture);
         ASSERT_EQ(pixels.size(), 600U * 600U * 3U);
         for (int py = 4 * y - 2; py <= 4 * y + 5; ++py) {
             for (int px = 4 * x - 2; px <= 4 * x + 5; ++px) {
@@ -94,27 +96,27 @@ TEST(Picture, LaterPaintWinsAndClearWhitensAll) {
     picture.Clear();
     picture.PaintCell(3, 4, CellCode::Corridor);
     picture.PaintCell(3, 4, CellCode::Box);
-    EXPECT_EQ(At(picture.Pixels(), 13, 17), (Colour{255, 255, 0}));
+    EXPECT_EQ(At(PicturePixels(picture), 13, 17), (Colour{255, 255, 0}));
     picture.PaintCell(127, 0, CellCode::Wall1);
     picture.Clear();
-    const auto pixels = picture.Pixels();
+    const auto pixels = PicturePixels(picture);
     EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 255), 600 * 600 * 3);
 }
 
 // After a default-size run without halls every cell holds an element code: its block shows that
 // code's colour; right of pixel column 511 and below pixel row 255 all is white.
 TEST(RunPicture, ShowsEachCellInItsColourAndWhiteAroundTheMaze) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     host.settings[SettingField::HallCount] = "0";
     host.settings[SettingField::Wall2Percent] = "30";
     host.settings[SettingField::EnemyLeftPercent] = "10";
     host.settings[SettingField::BoxPercent] = "10";
-    generator->Generate(host, 77);
-    const auto pixels = generator->Preview().Pixels();
+    GenerateMaze(generator, host, host, 77);
+    const auto pixels = PicturePixels(generator.Preview());
     for (int py = 0; py < 600; ++py) {
         for (int px = 0; px < 600; ++px) {
-            const Colour expected = px < 512 && py < 256 ? ColourOfValue(generator->Grid().At(px / 4, py / 4)) : kWhite;
+            const Colour expected = px < 512 && py < 256 ? ColourOfValue(generator.Grid().At(px / 4, py / 4)) : kWhite;
             ASSERT_EQ(At(pixels, px, py), expected) << "pixel (" << px << ", " << py << ")";
         }
     }
@@ -125,8 +127,8 @@ TEST(RunPicture, ShowsEachCellInItsColourAndWhiteAroundTheMaze) {
 TEST(RunPicture, UnreachedHallsLookLikeWalls) {
     int unreached = 0;
     for (const std::uint64_t seed : {1ULL, 2ULL, 3ULL, 4ULL}) {
-        auto generator = std::make_unique<MazeGenerator>();
-        GeneratorSettings& s = generator->MutableSettings();
+        MazeGenerator generator;
+        GeneratorSettings& s = generator.MutableSettings();
         s.LastX = 63;
         s.LastY = 63;
         s.HallCount = 60;
@@ -135,23 +137,21 @@ TEST(RunPicture, UnreachedHallsLookLikeWalls) {
         s.AttemptsPerNode = 2;
         s.PillarPercent = 100;
         s.Wall2Percent = 100;
-        s.StepDelay = kStepDelay;
-        generator->Random().Reseed(seed);
-        generator->ResetGrid();
-        generator->OpenStartCell();
-        generator->PlaceHalls();
-        FakeHost host;
-        generator->GrowCorridors(host);
-        const MazeGrid grown = generator->Grid();
-        generator->DecorateMaze();
-        const auto pixels = generator->Preview().Pixels();
+        generator.Random().Reseed(seed);
+        generator.ResetGrid();
+        generator.OpenStartCell();
+        generator.PlaceHalls();
+        generator.GrowCorridors();
+        const MazeGrid grown = generator.Grid();
+        generator.DecorateMaze();
+        const auto pixels = PicturePixels(generator.Preview());
         for (int x = 0; x <= 63; ++x) {
             for (int y = 0; y <= 63; ++y) {
                 if (grown.At(x, y) < 2) continue;
                 ++unreached;
                 const Colour shown = At(pixels, 4 * x, 4 * y);
-                EXPECT_TRUE(shown == kBlue || (shown == kGrey && generator->Grid().At(x, y) == CellCode::Pillar))
-                    << "cell (" << x << ", " << y << ") holding " << int(generator->Grid().At(x, y)) << " shows " << shown;
+                EXPECT_TRUE(shown == kBlue || (shown == kGrey && generator.Grid().At(x, y) == CellCode::Pillar))
+                    << "cell (" << x << ", " << y << ") holding " << int(generator.Grid().At(x, y)) << " shows " << shown;
             }
         }
     }
@@ -161,8 +161,8 @@ TEST(RunPicture, UnreachedHallsLookLikeWalls) {
 // The 255th hall's number is 0: open from the start but never painted, so blue, unless decoration
 // puts an element on it.
 TEST(RunPicture, TheLastOf255HallsStaysBlue) {
-    auto generator = std::make_unique<MazeGenerator>();
-    GeneratorSettings& s = generator->MutableSettings();
+    MazeGenerator generator;
+    GeneratorSettings& s = generator.MutableSettings();
     s.LastX = 127;
     s.LastY = 127;
     s.HallCount = 255;
@@ -170,21 +170,20 @@ TEST(RunPicture, TheLastOf255HallsStaysBlue) {
     s.SameDirectionPercent = 90;
     s.AttemptsPerNode = 10;
     s.EnemyLeftPercent = 50;
-    generator->Random().Reseed(8);
-    generator->ResetGrid();
-    generator->OpenStartCell();
-    generator->PlaceHalls();
-    const MazeGrid marked = generator->Grid();
-    FakeHost host;
-    generator->GrowCorridors(host);
-    generator->DecorateMaze();
-    const auto pixels = generator->Preview().Pixels();
+    generator.Random().Reseed(8);
+    generator.ResetGrid();
+    generator.OpenStartCell();
+    generator.PlaceHalls();
+    const MazeGrid marked = generator.Grid();
+    generator.GrowCorridors();
+    generator.DecorateMaze();
+    const auto pixels = PicturePixels(generator.Preview());
     int cells = 0;
     for (int x = 0; x <= 127; ++x) {
         for (int y = 0; y <= 127; ++y) {
             if (marked.At(x, y) != CellCode::Corridor || (x == 1 && y == 1)) continue;
             ++cells;
-            const std::uint8_t now = generator->Grid().At(x, y);
+            const std::uint8_t now = generator.Grid().At(x, y);
             EXPECT_EQ(At(pixels, 4 * x, 4 * y), now == CellCode::Corridor ? kBlue : ColourOfValue(now))
                 << "cell (" << x << ", " << y << ")";
         }

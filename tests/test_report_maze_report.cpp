@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
 #include "report/maze_report.hpp"
 #include "support/cli_call.hpp"
 #include "support/fake_host.hpp"
@@ -77,7 +78,7 @@ TEST(MazeReport, FormatsTextAndJson) {
 }
 
 TEST(MazeReport, AddsUpOnRealRuns) {
-    auto generator = std::make_unique<MazeGenerator>();
+    MazeGenerator generator;
     FakeHost host;
     const char* const sizes[][2] = {{"128", "64"}, {"128", "128"}, {"37", "20"}, {"2", "2"}};
     std::uint64_t seed = 50;
@@ -85,10 +86,10 @@ TEST(MazeReport, AddsUpOnRealRuns) {
         host.settings[SettingField::Columns] = size[0];
         host.settings[SettingField::Rows] = size[1];
         host.settings[SettingField::HallCount] = "255";  // many halls, some left unreached
-        generator->Generate(host, seed++);
-        const auto& settings = generator->Settings();
+        GenerateMaze(generator, host, host, seed++);
+        const auto& settings = generator.Settings();
         const MazeReport report =
-            AnalyseMaze(generator->Grid(), generator->GridAfterGrowth(), settings.LastX, settings.LastY);
+            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
         const int cells = report.columns * report.rows;
         EXPECT_EQ(report.corridor + report.wall1 + report.wall2 + report.pillar + report.enemy + report.box +
                       report.unreachedHall,

@@ -18,6 +18,8 @@
 #include "app/application_title.hpp"
 #include "app/main_window.hpp"
 #include "app/picture_view.hpp"
+#include "preview/picture_pixels.hpp"
+#include "run/maze_run.hpp"
 #include "support/fake_host.hpp"
 #include "support/listing_faults.hpp"
 #include "support/temp_dir.hpp"
@@ -58,10 +60,10 @@ struct EngineRun {
 EngineRun RunEngine(FakeHost host, bool randomNodeMode) {
     TempDir dir;
     host.listingPath = dir.File("labirint.txt");
-    auto generator = std::make_unique<MazeGenerator>();
-    generator->SetRandomNodeMode(randomNodeMode);
-    generator->Run(host, kSeed);
-    return {ReadFile(host.listingPath), generator->Preview().Pixels(), host.status};
+    MazeGenerator generator;
+    generator.SetRandomNodeMode(randomNodeMode);
+    RunMaze(generator, host, host, kSeed);
+    return {ReadFile(host.listingPath), PicturePixels(generator.Preview()), host.status};
 }
 
 // A message box seen during a click, and what the window showed while it was open.
@@ -321,6 +323,8 @@ TEST_P(StepByStep, OnlyClearingAndEachAttemptReachTheScreenDuringARun) {
     }
     EXPECT_EQ(statuses, GetParam().statusPaints);
     EXPECT_EQ(Status(), "Maximal volume of nodes: 1");
+    // The one attempt, when stepping, is followed by the busy wait of 10,000,001 passes.
+    EXPECT_EQ(window_.Pause().Counter(), GetParam().stepByStep ? 10000001 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StepByStep,

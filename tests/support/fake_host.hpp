@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "generator/host.hpp"
-#include "preview/picture.hpp"
+#include "run/run_display.hpp"
+#include "run/run_input.hpp"
+#include "core/picture.hpp"
 
 namespace zxmaze::testing {
 
 // A host with the window's default texts that records what the engine asks of it.
-class FakeHost : public Host {
+class FakeHost : public RunInput, public RunDisplay {
 public:
     FakeHost();
 
@@ -32,17 +33,20 @@ public:
     FileCoding Coding() const override { return coding; }
     bool StepByStep() const override { return stepByStep; }
     std::string ListingPath() const override { return listingPath; }
+    void ShowPicture(const Picture&) override {
+        ++pictureRefreshes;
+        events.emplace_back("refresh");
+    }
     void SetStatus(std::string_view text) override {
         status = text;
         events.push_back("status:" + status);
     }
-    void RepaintStatus() override {
+    // As the window does it: the status set and repainted, then the picture shown.
+    void ShowStep(std::string_view text, const Picture& picture) override {
+        SetStatus(text);
         ++statusRepaints;
         events.emplace_back("repaint");
-    }
-    void RefreshPicture(const Picture&) override {
-        ++pictureRefreshes;
-        events.emplace_back("refresh");
+        ShowPicture(picture);
     }
     void ShowError(std::string_view text) override {
         errors.emplace_back(text);

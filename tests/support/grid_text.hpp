@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "generator/maze_grid.hpp"
-#include "generator/random_source.hpp"
+#include "core/maze_grid.hpp"
+#include "core/random_source.hpp"
 
 namespace zxmaze::testing {
 

@@ -22,7 +22,6 @@ void UseGrowthSettings(GeneratorSettings& s, const GrowthCase& c) {
     s.EnemyLeftPercent = 2;
     s.EnemyRightPercent = 6;
     s.BoxPercent = 1;
-    s.StepDelay = kStepDelay;
 }
 
 }  // namespace zxmaze::testing

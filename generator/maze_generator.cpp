@@ -1,31 +1,18 @@
-#include "export/export_maze.hpp"
-#include "generator/maze_error.hpp"
 #include "generator/maze_generator.hpp"
-#include "generator/settings_intake.hpp"
 
 namespace zxmaze {
 
-void MazeGenerator::Run(Host& host, std::uint64_t seed) {
-    Generate(host, seed);
-    ExportMaze(host, grid_, settings_);
-}
-
-void MazeGenerator::Generate(Host& host, std::uint64_t seed) {
+void MazeGenerator::StartRun(std::uint64_t seed) {
     random_.Reseed(seed);
     picture_.Clear();
-    host.RefreshPicture(picture_);
-    host.SetStatus("");
+}
 
-    ReadSettings(host, settings_);
-    settings_.StepDelay = kStepDelay;
-
+void MazeGenerator::GrowMaze(GrowthObserver& observer) {
     ResetGrid();
     OpenStartCell();
     PlaceHalls();
-    GrowCorridors(host);
+    GrowCorridors(observer);
     grown_ = grid_;
-    host.SetStatus("Maximal volume of nodes: " + std::to_string(state_.MaxNodeCount));
-    DecorateMaze();
 }
 
 // Every cell of the maze becomes a type-1 wall, and is painted so; the rest of the grid is kept.
@@ -42,16 +29,6 @@ void MazeGenerator::OpenStartCell() {
     state_.MaxNodeCount = 1;
     grid_.At(1, 1) = CellValue(CellCode::Corridor);
     picture_.PaintCell(1, 1, CellCode::Corridor);
-}
-
-bool RunAndReport(MazeGenerator& generator, Host& host, std::uint64_t seed) {
-    try {
-        generator.Run(host, seed);
-        return true;
-    } catch (const MazeError& error) {
-        host.ShowError(error.DisplayText());
-        return false;
-    }
 }
 
 }  // namespace zxmaze

@@ -1,4 +1,4 @@
-#include "generator/text_to_integer.hpp"
+#include "core/text_to_integer.hpp"
 
 namespace zxmaze {
 

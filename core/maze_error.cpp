@@ -1,4 +1,4 @@
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
 
 namespace zxmaze {
 

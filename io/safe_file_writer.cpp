@@ -1,4 +1,4 @@
-#include "export/safe_file_writer.hpp"
+#include "io/safe_file_writer.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "export/file_signals.hpp"
-#include "export/io_error.hpp"
-#include "generator/maze_error.hpp"
+#include "core/maze_error.hpp"
+#include "io/file_signals.hpp"
+#include "io/io_error.hpp"
 
 namespace zxmaze {
 namespace {

@@ -1,4 +1,4 @@
-#include "export/io_error.hpp"
+#include "io/io_error.hpp"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "export/file_signals.hpp"
+#include "io/file_signals.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
