@@ -26,6 +26,8 @@
 #include "compress/zx0_compressor.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <limits>
 #include <stdexcept>
@@ -102,14 +104,64 @@ void AddRunEnd(std::vector<RunEnd>& ends, Cost key, int position) {
     ends.push_back({key, position});
 }
 
+// The same lists for every offset at once: the newest few ends of each offset in one cache line,
+// older ones (rarely any) in a list of their own.
+class RunEndsByOffset {
+public:
+    static constexpr int kInline = 3;
+
+    explicit RunEndsByOffset(int offsets) : lines_(static_cast<std::size_t>(offsets) + 1) {}
+
+    void Add(int offset, Cost key, int position) {
+        Line& line = lines_[static_cast<std::size_t>(offset)];
+        while (line.count > 0 && line.ends[Index(line.count - 1)].key >= key) {
+            --line.count;
+        }
+        if (line.count == 0 && line.older) {
+            std::vector<RunEnd>& older = older_[offset];
+            while (!older.empty() && older.back().key >= key) {
+                older.pop_back();
+            }
+        }
+        if (line.count == kInline) {
+            older_[offset].push_back(line.ends[0]);
+            line.older = true;
+            std::copy(line.ends.begin() + 1, line.ends.end(), line.ends.begin());
+            --line.count;
+        }
+        line.ends[Index(line.count++)] = {key, position};
+    }
+
+    // Calls `visit` with every end kept for `offset`.
+    template <typename Visit>
+    void ForEach(int offset, Visit visit) const {
+        const Line& line = lines_[static_cast<std::size_t>(offset)];
+        if (line.older) {
+            for (const RunEnd& end : older_.at(offset)) {
+                visit(end);
+            }
+        }
+        for (int index = 0; index < line.count; ++index) {
+            visit(line.ends[Index(index)]);
+        }
+    }
+
+private:
+    struct Line {
+        std::array<RunEnd, kInline> ends;
+        std::int16_t count = 0;
+        bool older = false;
+    };
+    static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
+
+    std::vector<Line> lines_;
+    std::unordered_map<int, std::vector<RunEnd>> older_;
+};
+
 class OptimalParse {
 public:
     explicit OptimalParse(std::span<const std::uint8_t> data)
-        : data_(data), size_(static_cast<int>(data.size())), gamma_(static_cast<std::size_t>(size_) + 2),
-          literalKeys_(size_ + 1), bestKeys_(size_ + 1) {
-        for (std::size_t value = 1; value < gamma_.size(); ++value) {
-            gamma_[value] = EliasGammaBits(static_cast<int>(value));
-        }
+        : data_(data), size_(static_cast<int>(data.size())), literalKeys_(size_ + 1), bestKeys_(size_ + 1) {
         for (int offset = 1; offset <= kZx0MaxOffset; ++offset) {
             offsetBits_[Index(offset)] = 8 + EliasGammaBits((offset - 1) / 128 + 1);
         }
@@ -134,28 +186,46 @@ private:
     // One offset's chain worked out again for the rebuild: per run start the literals' origin, per
     // run end the copy that ends there.
     struct Chain {
-        std::unordered_map<int, int> literalsFrom;  // run start -> run end the literals follow, or 0
-        std::unordered_map<int, Zx0Block> copyAt;   // run end -> the copy ending there
-        std::unordered_map<int, int> runStartOf;    // run end -> its run's start
+        struct Run {
+            int start = 0;
+            int literalsFrom = 0;  // the run end the literals before `start` follow, 0 the first block
+            int end = 0;           // 0 while the run reaches the end of the data
+            Zx0Block copy;         // the copy ending at `end`
+        };
+        std::vector<Run> runs;  // in order of position
+
+        const Run& StartingAt(int start) const {
+            return *std::lower_bound(runs.begin(), runs.end(), start,
+                                     [](const Run& run, int position) { return run.start < position; });
+        }
+        const Run& EndingAt(int end) const {
+            // Ends grow with starts; a run still going at the data's end is never asked for.
+            return *std::lower_bound(runs.begin(), runs.end(), end, [](const Run& run, int position) {
+                return run.end != 0 && run.end < position;
+            });
+        }
     };
 
     static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
-    Cost Gamma(int value) const { return gamma_[Index(value)]; }
+    static Cost Gamma(int value) { return 2 * static_cast<Cost>(std::bit_width(static_cast<unsigned>(value))) - 1; }
 
-    Cost LiteralsToRunStart(int offset, const std::vector<RunEnd>& ends, int start, int* from) const {
+    // Cheapest literals up to `start` whose last offset is `offset`: after one of `ends`, or as the
+    // first block; and where they start (0 the first block, -1 none).
+    template <typename Ends>
+    Cost LiteralsToRunStart(int offset, const Ends& ends, int start, int* from) const {
         Cost best = kNoCost;
         *from = -1;
         if (offset == 1) {  // the first block, which leaves the last offset at 1
             best = Gamma(start) + 8 * start;
             *from = 0;
         }
-        for (const RunEnd& end : ends) {
+        ends([&](const RunEnd& end) {
             const Cost cost = end.key + 8 * start + 1 + Gamma(start - end.position);
             if (cost < best) {
                 best = cost;
                 *from = end.position;
             }
-        }
+        });
         return best;
     }
 
@@ -184,7 +254,6 @@ private:
 
     std::span<const std::uint8_t> data_;
     int size_;
-    std::vector<Cost> gamma_;
     std::vector<Cost> offsetBits_ = std::vector<Cost>(kZx0MaxOffset + 1);
     std::vector<Position> positions_;
     GrowingRangeMin literalKeys_;  // per position: cheapest copy there minus 8 bits a byte
@@ -192,16 +261,53 @@ private:
     std::unordered_map<int, Chain> chains_;
 };
 
+// For each byte value, the positions holding it as bits, last position first: bit N - 1 - q is
+// position q. A window of it read from bit N - last gives, for offsets 1, 2, ..., whether the
+// byte that far back from `last` equals the byte at `last`.
+class ReversedOccurrences {
+public:
+    ReversedOccurrences(std::span<const std::uint8_t> data) : size_(static_cast<int>(data.size())) {
+        const std::size_t words = static_cast<std::size_t>(size_) / 64 + 3;
+        for (int position = 0; position < size_; ++position) {
+            std::vector<std::uint64_t>& bits = byValue_[data[static_cast<std::size_t>(position)]];
+            if (bits.empty()) {
+                bits.assign(words, 0);
+            }
+            const auto bit = static_cast<std::size_t>(size_ - 1 - position);
+            bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+
+    // Bit b: does the byte `64 * word + b + 1` positions before `last` equal the byte at `last`?
+    std::uint64_t Matches(std::uint8_t value, int last, int word) const {
+        const std::vector<std::uint64_t>& bits = byValue_[value];
+        const auto first = static_cast<std::size_t>(size_ - last + 64 * word);
+        const std::size_t shift = first % 64;
+        const std::uint64_t low = bits[first / 64] >> shift;
+        return shift == 0 ? low : low | bits[first / 64 + 1] << (64 - shift);
+    }
+
+private:
+    int size_;
+    std::array<std::vector<std::uint64_t>, 256> byValue_;
+};
+
 void OptimalParse::Forward() {
     positions_.assign(Index(size_ + 1), Position{});
     literalKeys_.Append(kNoCost);
     bestKeys_.Append(kNoCost);
 
+    const ReversedOccurrences occurrences(data_);
     const int offsets = std::min(size_ - 1, kZx0MaxOffset);
-    std::vector<int> runLength(Index(offsets + 1), 0);
-    std::vector<Cost> runLiterals(Index(offsets + 1), kNoCost);  // literals up to the run's start
-    std::vector<Cost> runCopy(Index(offsets + 1), kNoCost);      // a copy from the offset ending here
-    std::vector<std::vector<RunEnd>> runEnds(Index(offsets + 1));
+    const std::size_t words = Index(offsets / 64 + 1);
+    std::vector<std::uint64_t> matched(words, 0);  // per offset: is a run going on
+    struct Run {
+        int start = 0;
+        Cost literals = kNoCost;  // the cheapest literals up to the start that leave this offset last
+        Cost copy = kNoCost;      // the cheapest copy from this offset ending here
+    };
+    std::vector<Run> runs(Index(offsets + 1) + 64);  // per offset, the run going on (or last ended)
+    RunEndsByOffset runEnds(offsets + 64);
     // Cheapest new-offset copy ending here by its longest length (offset bits apart), and the length.
     std::vector<Cost> newCopy(Index(size_ + 1), kNoCost);
     std::vector<int> newCopyLength(Index(size_ + 1), 0);
@@ -230,51 +336,64 @@ void OptimalParse::Forward() {
         const std::uint8_t byte = data_[Index(last)];
         const int reach = std::min(last, kZx0MaxOffset);
         int newCopyReady = 1;
-        for (int offset = 1; offset <= reach; ++offset) {
-            const std::size_t o = Index(offset);
-            if (data_[Index(last - offset)] != byte) {
-                if (runLength[o] != 0) {
-                    runLength[o] = 0;
-                    if (IsCost(runCopy[o])) {
-                        AddRunEnd(runEnds[o], runCopy[o] - 8 * last, last);
-                    }
-                }
-                continue;
+        for (int word = 0; word * 64 < reach; ++word) {
+            std::uint64_t now = occurrences.Matches(byte, last, word);
+            if (reach - word * 64 < 64) {
+                now &= (std::uint64_t{1} << (reach - word * 64)) - 1;
             }
-            const int length = ++runLength[o];
-            if (length == 1) {
+            const std::uint64_t before = matched[Index(word)];
+            matched[Index(word)] = now;
+            const int base = word * 64 + 1;
+            for (std::uint64_t ended = before & ~now; ended != 0; ended &= ended - 1) {
+                const std::size_t o = Index(base + std::countr_zero(ended));
+                if (IsCost(runs[o].copy)) {
+                    runEnds.Add(static_cast<int>(o), runs[o].copy - 8 * last, last);
+                }
+            }
+            for (std::uint64_t started = now & ~before; started != 0; started &= started - 1) {
+                const int offset = base + std::countr_zero(started);
                 int from = 0;
-                runLiterals[o] = LiteralsToRunStart(offset, runEnds[o], last, &from);
+                runs[Index(offset)].start = last;
+                runs[Index(offset)].literals = LiteralsToRunStart(
+                    offset, [&](auto visit) { runEnds.ForEach(offset, visit); }, last, &from);
             }
-            Cost cost = runLiterals[o] + 1 + Gamma(length);
-            CopyKind kind = CopyKind::LastOffset;
-            int copyLength = length;
-            if (length >= 2) {
-                while (newCopyReady < length) {
-                    ++newCopyReady;
-                    const Cost viaStart = positions_[Index(here - newCopyReady)].Best() + Gamma(newCopyReady - 1);
-                    const std::size_t r = Index(newCopyReady);
-                    if (viaStart < newCopy[r - 1]) {
-                        newCopy[r] = viaStart;
-                        newCopyLength[r] = newCopyReady;
-                    } else {
-                        newCopy[r] = newCopy[r - 1];
-                        newCopyLength[r] = newCopyLength[r - 1];
+            const Cost offsetBits = offsetBits_[Index(base)];
+            for (std::uint64_t going = now; going != 0; going &= going - 1) {
+                const std::size_t o = Index(base + std::countr_zero(going));
+                Run& run = runs[o];
+                const int length = here - run.start;
+                Cost cost = run.literals + 1 + Gamma(length);
+                {  // (a new-offset copy of 1 byte costs kNoCost in the table)
+                    while (newCopyReady < length) {
+                        ++newCopyReady;
+                        const Cost viaStart = positions_[Index(here - newCopyReady)].Best() + Gamma(newCopyReady - 1);
+                        const std::size_t r = Index(newCopyReady);
+                        if (viaStart < newCopy[r - 1]) {
+                            newCopy[r] = viaStart;
+                            newCopyLength[r] = newCopyReady;
+                        } else {
+                            newCopy[r] = newCopy[r - 1];
+                            newCopyLength[r] = newCopyLength[r - 1];
+                        }
                     }
+                    cost = std::min(cost, offsetBits + newCopy[Index(length)]);
                 }
-                const Cost viaNew = offsetBits_[o] + newCopy[Index(length)];
-                if (viaNew < cost) {
-                    cost = viaNew;
-                    kind = CopyKind::NewOffset;
-                    copyLength = newCopyLength[Index(length)];
+                run.copy = cost;
+                if (cost < position.copy) {
+                    position.copy = cost;
+                    position.copyOffset = static_cast<int>(o);
                 }
             }
-            runCopy[o] = cost;
-            if (cost < position.copy) {
-                position.copy = cost;
-                position.copyOffset = offset;
-                position.copyLength = copyLength;
-                position.copyKind = kind;
+        }
+        if (IsCost(position.copy)) {
+            // Which kind of copy gave the cheapest, and how long it is.
+            const int offset = position.copyOffset;
+            const int length = here - runs[Index(offset)].start;
+            position.copyKind = CopyKind::LastOffset;
+            position.copyLength = length;
+            if (runs[Index(offset)].literals + 1 + Gamma(length) != position.copy) {
+                position.copyKind = CopyKind::NewOffset;
+                position.copyLength = newCopyLength[Index(length)];
             }
         }
         literalKeys_.Append(IsCost(position.copy) ? position.copy - 8 * here : kNoCost);
@@ -296,8 +415,9 @@ const OptimalParse::Chain& OptimalParse::ChainOf(int offset) {
         if (same && runStart < 0) {
             runStart = last;
             int from = 0;
-            literals = LiteralsToRunStart(offset, ends, last, &from);
-            chain.literalsFrom[last] = from;
+            literals = LiteralsToRunStart(
+                offset, [&](auto visit) { std::for_each(ends.begin(), ends.end(), visit); }, last, &from);
+            chain.runs.push_back({last, from, 0, {}});
         } else if (!same && runStart >= 0) {
             // The copy from this offset ending at `last`, exactly as the forward pass chose it.
             const int length = last - runStart;
@@ -314,8 +434,8 @@ const OptimalParse::Chain& OptimalParse::ChainOf(int offset) {
             if (IsCost(cost)) {
                 AddRunEnd(ends, cost - 8 * last, last);
             }
-            chain.copyAt[last] = copy;
-            chain.runStartOf[last] = runStart;
+            chain.runs.back().end = last;
+            chain.runs.back().copy = copy;
             runStart = -1;
         }
     }
@@ -351,7 +471,7 @@ std::vector<Zx0Block> OptimalParse::Blocks() {
         }
         const Chain& chain = ChainOf(offset);
         if (wanted == Wanted::ChainLiterals) {
-            const int from = chain.literalsFrom.at(here);
+            const int from = chain.StartingAt(here).literalsFrom;
             if (from < 0) {
                 throw std::logic_error("ZX0 rebuild: a run start with no literals before it");
             }
@@ -360,15 +480,10 @@ std::vector<Zx0Block> OptimalParse::Blocks() {
             wanted = Wanted::ChainCopy;
             continue;
         }
-        const Zx0Block copy = chain.copyAt.at(here);
-        blocks.push_back(copy);
-        if (copy.kind == Zx0BlockKind::NewOffset) {
-            here -= copy.length;
-            wanted = Wanted::Best;
-        } else {
-            here = chain.runStartOf.at(here);
-            wanted = Wanted::ChainLiterals;
-        }
+        const Chain::Run& run = chain.EndingAt(here);
+        blocks.push_back(run.copy);
+        here -= run.copy.length;
+        wanted = run.copy.kind == Zx0BlockKind::NewOffset ? Wanted::Best : Wanted::ChainLiterals;
     }
     std::reverse(blocks.begin(), blocks.end());
     return blocks;
