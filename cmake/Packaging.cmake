@@ -3,6 +3,8 @@ include(GNUInstallDirs)
 install(FILES packaging/zxmaze.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/zxmaze.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/64x64/apps)
 install(FILES packaging/zxmaze-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+# The Z80 routine that unpacks --compress zx0 data, for games to include.
+install(FILES data/dzx0.asm DESTINATION ${CMAKE_INSTALL_DATADIR}/zxmaze)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zxmaze)

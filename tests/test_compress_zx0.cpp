@@ -9,10 +9,7 @@
 #include <vector>
 
 #include "compress/zx0_compressor.hpp"
-#include "export/binary_image.hpp"
-#include "export/listing.hpp"
-#include "generator/maze_generator.hpp"
-#include "support/fake_host.hpp"
+#include "support/maze_bytes.hpp"
 #include "support/zx0_decoder.hpp"
 #include "support/zx0_textbook.hpp"
 
@@ -137,39 +134,6 @@ TEST(Zx0Limits, RefusesEmptyAndOverlongData) {
     EXPECT_THROW(CompressZx0(Bytes(65536, 0)), std::invalid_argument);
 }
 
-struct MazeCase {
-    const char* name;
-    int columns;
-    int rows;
-    bool halfByte;
-    bool randomNode;
-    std::map<SettingField, std::string> settings;
-};
-
-Bytes MazeBytes(const MazeCase& maze, std::uint64_t seed) {
-    FakeHost host;
-    host.settings[SettingField::Edit4] = std::to_string(maze.columns);
-    host.settings[SettingField::Edit5] = std::to_string(maze.rows);
-    for (const auto& [field, text] : maze.settings) host.settings[field] = text;
-    host.coding = maze.halfByte ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
-    MazeGenerator generator;
-    generator.SetRandomNodeMode(maze.randomNode);
-    generator.Generate(host, seed);
-    const std::string image = AssembleBinaryImage(generator.Grid(), generator.Settings().LastX,
-                                                  generator.Settings().LastY, host.coding, ReadCodeTexts(host));
-    return Bytes(image.begin(), image.end());
-}
-
-// Halls 50/8 leave much open floor; "plain" has only walls and corridors; "busy" many kinds of cell.
-const std::map<SettingField, std::string> kOpen = {{SettingField::Edit6, "50"}, {SettingField::Edit7, "8"}};
-const std::map<SettingField, std::string> kPlain = {{SettingField::Edit6, "0"},  {SettingField::Edit9, "0"},
-                                                    {SettingField::Edit10, "0"}, {SettingField::Edit11, "0"},
-                                                    {SettingField::Edit12, "0"}};
-const std::map<SettingField, std::string> kBusy = {{SettingField::Edit9, "60"},
-                                                   {SettingField::Edit10, "40"},
-                                                   {SettingField::Edit11, "40"},
-                                                   {SettingField::Edit12, "40"}};
-
 class Zx0Mazes : public ::testing::TestWithParam<MazeCase> {};
 
 TEST_P(Zx0Mazes, DecodeBackToTheBinBytes) {
@@ -179,15 +143,15 @@ TEST_P(Zx0Mazes, DecodeBackToTheBinBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Generated, Zx0Mazes,
     ::testing::Values(MazeCase{"small_12x12", 12, 12, false, false, {{SettingField::Edit6, "2"}}},
-                      MazeCase{"small_plain_11x9", 11, 9, false, false, kPlain},
+                      MazeCase{"small_plain_11x9", 11, 9, false, false, PlainMaze()},
                       MazeCase{"small_half_byte_16x10", 16, 10, true, false, {{SettingField::Edit6, "3"}}},
                       MazeCase{"small_random_node_10x12", 10, 12, false, true, {{SettingField::Edit6, "1"}}},
                       MazeCase{"default_128x64", 128, 64, false, false, {}},
                       MazeCase{"half_byte_128x64", 128, 64, true, false, {}},
                       MazeCase{"random_node_64x48", 64, 48, false, true, {}},
-                      MazeCase{"open_100x80", 100, 80, false, false, kOpen},
-                      MazeCase{"plain_128x128", 128, 128, false, false, kPlain},
-                      MazeCase{"busy_90x70", 90, 70, false, true, kBusy}),
+                      MazeCase{"open_100x80", 100, 80, false, false, OpenMaze()},
+                      MazeCase{"plain_128x128", 128, 128, false, false, PlainMaze()},
+                      MazeCase{"busy_90x70", 90, 70, false, true, BusyMaze()}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -1,0 +1,70 @@
+// ZX0 compression of maze bytes as --bin writes them: the default 128 x 64 maze (8 KiB) and a
+// 128 x 128 one (16 KiB), both in the byte coding.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "compress/zx0_compressor.hpp"
+#include "export/binary_image.hpp"
+#include "export/listing.hpp"
+#include "generator/maze_generator.hpp"
+
+namespace zxmaze {
+namespace {
+
+// The window's default texts but for the size; shows nothing.
+class SizedHost : public Host {
+public:
+    SizedHost(int columns, int rows) : columns_(std::to_string(columns)), rows_(std::to_string(rows)) {}
+
+    std::string SettingText(SettingField field) const override {
+        static const char* const kDefaults[] = {"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"};
+        if (field == SettingField::Edit4) return columns_;
+        if (field == SettingField::Edit5) return rows_;
+        return kDefaults[static_cast<int>(field)];
+    }
+    std::string CodeText(CodeField field) const override { return std::to_string("012345"[static_cast<int>(field)] - '0'); }
+    FileCoding Coding() const override { return FileCoding::fcBytePerCell; }
+    bool StepByStep() const override { return false; }
+    std::string ListingPath() const override { return "labirint.txt"; }
+    void SetStatus(std::string_view) override {}
+    void RepaintStatus() override {}
+    void RefreshPicture(const Picture&) override {}
+    void ShowError(std::string_view) override {}
+
+private:
+    std::string columns_;
+    std::string rows_;
+};
+
+std::vector<std::uint8_t> MazeBytes(int columns, int rows) {
+    SizedHost host(columns, rows);
+    MazeGenerator generator;
+    generator.Generate(host, 7);
+    const auto& settings = generator.Settings();
+    const std::string image = AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY,
+                                                  FileCoding::fcBytePerCell, ReadCodeTexts(host));
+    return {image.begin(), image.end()};
+}
+
+void CompressMaze(benchmark::State& state, int columns, int rows) {
+    const std::vector<std::uint8_t> data = MazeBytes(columns, rows);
+    std::size_t compressed = 0;
+    for (auto _ : state) {
+        compressed = CompressZx0(data).size();
+        benchmark::DoNotOptimize(compressed);
+    }
+    state.counters["raw"] = static_cast<double>(data.size());
+    state.counters["zx0"] = static_cast<double>(compressed);
+}
+
+void BM_Zx0DefaultMaze(benchmark::State& state) { CompressMaze(state, 128, 64); }
+BENCHMARK(BM_Zx0DefaultMaze)->Unit(benchmark::kMillisecond);
+
+void BM_Zx0Maze128x128(benchmark::State& state) { CompressMaze(state, 128, 128); }
+BENCHMARK(BM_Zx0Maze128x128)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zxmaze
