@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compress/zx0_compressor.hpp"
+#include "core/settings_table.hpp"
 #include "export/binary_image.hpp"
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
@@ -20,13 +21,12 @@ public:
     SizedHost(int columns, int rows) : columns_(std::to_string(columns)), rows_(std::to_string(rows)) {}
 
     std::string SettingText(SettingField field) const override {
-        static const char* const kDefaults[] = {"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"};
-        if (field == SettingField::Edit4) return columns_;
-        if (field == SettingField::Edit5) return rows_;
-        return kDefaults[static_cast<int>(field)];
+        if (field == SettingField::Columns) return columns_;
+        if (field == SettingField::Rows) return rows_;
+        return std::string(EntryOf(field).defaultText);
     }
-    std::string CodeText(CodeField field) const override { return std::to_string("012345"[static_cast<int>(field)] - '0'); }
-    FileCoding Coding() const override { return FileCoding::fcBytePerCell; }
+    std::string CodeText(CodeField field) const override { return std::string(EntryOf(field).defaultText); }
+    FileCoding Coding() const override { return FileCoding::BytePerCell; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return "labirint.txt"; }
     void SetStatus(std::string_view) override {}
@@ -45,7 +45,7 @@ std::vector<std::uint8_t> MazeBytes(int columns, int rows) {
     generator.Generate(host, 7);
     const auto& settings = generator.Settings();
     const std::string image = AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY,
-                                                  FileCoding::fcBytePerCell, ReadCodeTexts(host));
+                                                  FileCoding::BytePerCell, ReadCodeTexts(host));
     return {image.begin(), image.end()};
 }
 

@@ -6,8 +6,9 @@
 ;       call dzx0
 ;
 ; On return DE points just past the last byte written, HL just past the stream.
-; Changes AF, BC, DE, HL; uses 4 bytes of stack beside the return address.
-; 85 bytes; about 70 T-states per byte written on maze data (see the README).
+; Changes AF, BC, DE, HL; uses up to 6 bytes of stack beside the return address.
+; 85 bytes. It takes about 95 T-states per byte written on the default maze (0.22 s at 3.5 MHz),
+; about 60 on a 128 x 128 maze of walls and corridors only.
 ;
 ; The stream interleaves single bits with whole bytes. A holds the bits of the current bit byte
 ; followed by a 1 that marks where they end: once only that 1 is left, the next bit comes from a

@@ -142,10 +142,10 @@ TEST_P(Zx0Mazes, DecodeBackToTheBinBytes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Generated, Zx0Mazes,
-    ::testing::Values(MazeCase{"small_12x12", 12, 12, false, false, {{SettingField::Edit6, "2"}}},
+    ::testing::Values(MazeCase{"small_12x12", 12, 12, false, false, {{SettingField::HallCount, "2"}}},
                       MazeCase{"small_plain_11x9", 11, 9, false, false, PlainMaze()},
-                      MazeCase{"small_half_byte_16x10", 16, 10, true, false, {{SettingField::Edit6, "3"}}},
-                      MazeCase{"small_random_node_10x12", 10, 12, false, true, {{SettingField::Edit6, "1"}}},
+                      MazeCase{"small_half_byte_16x10", 16, 10, true, false, {{SettingField::HallCount, "3"}}},
+                      MazeCase{"small_random_node_10x12", 10, 12, false, true, {{SettingField::HallCount, "1"}}},
                       MazeCase{"default_128x64", 128, 64, false, false, {}},
                       MazeCase{"half_byte_128x64", 128, 64, true, false, {}},
                       MazeCase{"random_node_64x48", 64, 48, false, true, {}},

@@ -9,10 +9,10 @@ namespace zxmaze::testing {
 
 std::vector<std::uint8_t> MazeBytes(const MazeCase& maze, std::uint64_t seed) {
     FakeHost host;
-    host.settings[SettingField::Edit4] = std::to_string(maze.columns);
-    host.settings[SettingField::Edit5] = std::to_string(maze.rows);
+    host.settings[SettingField::Columns] = std::to_string(maze.columns);
+    host.settings[SettingField::Rows] = std::to_string(maze.rows);
     for (const auto& [field, text] : maze.settings) host.settings[field] = text;
-    host.coding = maze.halfByte ? FileCoding::fcHalfBytePerCell : FileCoding::fcBytePerCell;
+    host.coding = maze.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     MazeGenerator generator;
     generator.SetRandomNodeMode(maze.randomNode);
     generator.Generate(host, seed);
@@ -21,18 +21,18 @@ std::vector<std::uint8_t> MazeBytes(const MazeCase& maze, std::uint64_t seed) {
     return {image.begin(), image.end()};
 }
 
-std::map<SettingField, std::string> OpenMaze() { return {{SettingField::Edit6, "50"}, {SettingField::Edit7, "8"}}; }
+std::map<SettingField, std::string> OpenMaze() { return {{SettingField::HallCount, "50"}, {SettingField::MaxHallSize, "8"}}; }
 
 std::map<SettingField, std::string> PlainMaze() {
-    return {{SettingField::Edit6, "0"},
-            {SettingField::Edit9, "0"},
-            {SettingField::Edit10, "0"},
-            {SettingField::Edit11, "0"},
-            {SettingField::Edit12, "0"}};
+    return {{SettingField::HallCount, "0"},
+            {SettingField::Wall2Percent, "0"},
+            {SettingField::EnemyLeftPercent, "0"},
+            {SettingField::EnemyRightPercent, "0"},
+            {SettingField::BoxPercent, "0"}};
 }
 
 std::map<SettingField, std::string> BusyMaze() {
-    return {{SettingField::Edit9, "60"}, {SettingField::Edit10, "40"}, {SettingField::Edit11, "40"}, {SettingField::Edit12, "40"}};
+    return {{SettingField::Wall2Percent, "60"}, {SettingField::EnemyLeftPercent, "40"}, {SettingField::EnemyRightPercent, "40"}, {SettingField::BoxPercent, "40"}};
 }
 
 }  // namespace zxmaze::testing
