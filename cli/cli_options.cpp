@@ -29,7 +29,7 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
 }
 
 bool IsValueOption(const std::string& name) {
-    static const std::vector<std::string> extra = {"--seed", "--count", "--output", "--png", "--bin"};
+    static const std::vector<std::string> extra = {"--seed", "--count", "--output", "--png", "--bin", "--compress"};
     for (const SettingEntry& entry : kSettingTable) if (name == entry.option) return true;
     for (const CodeEntry& entry : kCodeTable) if (name == entry.option) return true;
     return std::find(extra.begin(), extra.end(), name) != extra.end();
@@ -122,6 +122,11 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
                                "Also write the bytes the listing assembles to (code texts must be hexadecimal); "
                                "{n} as for --output")
                     ->type_name("PATH");
+    std::string compression;
+    auto* compress = app.add_option("--compress", compression,
+                                    "Store --bin's bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm); "
+                                    "--report then gives the compressed size")
+                         ->type_name("zx0");
     std::string reportFormat;
     auto* report = app.add_option("--report", reportFormat, "After each run, facts about the maze: text or json")
                        ->expected(0, 1)
@@ -165,6 +170,15 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
         } else {
             return UsageError("--report takes text or json, not '" + reportFormat + "'");
         }
+    }
+    if (compress->count() > 0) {
+        compression = Unwrap(compression);
+        if (compression != "zx0") return UsageError("--compress takes zx0, not '" + compression + "'");
+        // The listing is assembler text and stays so; only the binary data can be compressed.
+        if (!options.bin && options.report == CliOptions::Report::None) {
+            return UsageError("--compress needs --bin or --report: the listing (--output) is not compressed");
+        }
+        options.compression = CliOptions::Compression::Zx0;
     }
     return {std::move(options), "", 0};
 }

@@ -6,6 +6,7 @@
 #include "cli/cli_host.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/png_writer.hpp"
+#include "compress/zx0_compressor.hpp"
 #include "export/binary_image.hpp"
 #include "io/safe_file_writer.hpp"
 #include "core/maze_error.hpp"
@@ -41,6 +42,12 @@ void WriteExtraFile(const char* what, const std::string& path, const std::string
     }
 }
 
+// `bytes` as a ZX0 stream (a maze is never empty, and far below ZX0's 64 KiB).
+std::string Zx0Text(const std::string& bytes) {
+    const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return {stream.begin(), stream.end()};
+}
+
 // The option names of the six code texts, for messages.
 std::array<std::string, kCodeCount> CodeOptionNames() {
     std::array<std::string, kCodeCount> names;
@@ -58,9 +65,11 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     const CliOptions& options = *parse.options;
     const FileCoding coding = options.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
-    if (options.bin) {
+    const bool compress = options.compression == CliOptions::Compression::Zx0;
+    if (options.bin || compress) {
         if (const auto problem = BinaryImageProblem(coding, options.codeTexts, CodeOptionNames())) {
-            err << "zxmaze-cli: --bin: " << *problem << "\nRun with --help for the options.\n";
+            err << "zxmaze-cli: " << (options.bin ? "--bin" : "--compress") << ": " << *problem
+                << "\nRun with --help for the options.\n";
             return 2;
         }
     }
@@ -72,14 +81,15 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     for (std::uint64_t run = 1; run <= options.count; ++run) {
         const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
         host.SetListingPath(ForRun(options.output, run));
+        std::string binary;
         try {
             RunMaze(generator, host, host, runSeed);
             const auto& settings = generator.Settings();
-            if (options.bin) {
-                WriteExtraFile("binary", ForRun(*options.bin, run),
-                               AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY, coding,
-                                                   options.codeTexts));
+            if (options.bin || compress) {
+                binary = AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY, coding, options.codeTexts);
+                if (compress) binary = Zx0Text(binary);
             }
+            if (options.bin) WriteExtraFile("binary", ForRun(*options.bin, run), binary);
             if (options.png) WriteExtraFile("picture", ForRun(*options.png, run), EncodePng(generator.Preview()));
         } catch (const MazeError& error) {
             host.ShowError(error.DisplayText());
@@ -88,8 +98,9 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         out << "seed " << runSeed << ": " << host.Status() << '\n';
         if (options.report != CliOptions::Report::None) {
             const auto& settings = generator.Settings();
-            const MazeReport report =
+            MazeReport report =
                 AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+            if (compress) report.zx0Bytes = static_cast<int>(binary.size());
             out << (options.report == CliOptions::Report::Json ? FormatReportJson(report, runSeed)
                                                                : FormatReportText(report));
         }

@@ -91,7 +91,8 @@ std::string FormatReportText(const MazeReport& r) {
            ", pillar " + n(r.pillar) + ", enemy " + n(r.enemy) + ", box " + n(r.box) + ", unreached hall " +
            n(r.unreachedHall) + "\n" + "  open regions: " + n(r.openRegions) + ", largest " + n(r.largestRegion) +
            " cells\n" + "  dead ends: " + n(r.deadEnds) + "\n" + "  data: " + n(r.bytesBytePerCell) +
-           " bytes a byte per cell, " + n(r.bytesHalfBytePerCell) + " bytes a half-byte per cell\n";
+           " bytes a byte per cell, " + n(r.bytesHalfBytePerCell) + " bytes a half-byte per cell\n" +
+           (r.zx0Bytes > 0 ? "  compressed: " + n(r.zx0Bytes) + " bytes with zx0\n" : "");
 }
 
 std::string FormatReportJson(const MazeReport& r, std::uint64_t seed) {
@@ -102,7 +103,7 @@ std::string FormatReportJson(const MazeReport& r, std::uint64_t seed) {
            ",\"unreached_hall\":" + n(r.unreachedHall) + "},\"open_regions\":" + n(r.openRegions) +
            ",\"largest_region\":" + n(r.largestRegion) + ",\"dead_ends\":" + n(r.deadEnds) +
            ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) + ",\"half_byte_per_cell\":" +
-           n(r.bytesHalfBytePerCell) + "}}\n";
+           n(r.bytesHalfBytePerCell) + (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}}\n";
 }
 
 }  // namespace zxmaze

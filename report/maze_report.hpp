@@ -25,6 +25,7 @@ struct MazeReport {
     int deadEnds = 0;       // open cells with exactly one open neighbour side by side
     int bytesBytePerCell = 0;
     int bytesHalfBytePerCell = 0;
+    int zx0Bytes = 0;  // the run's binary data compressed with ZX0, when asked for (0: not asked)
 };
 
 // `finished` is the grid after the run; `grown` the grid after the corridors grew, before the

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct MazeCase {
     bool randomNode;
     std::map<SettingField, std::string> settings;
 };
+
+// Test names show the case's name rather than its bytes.
+inline void PrintTo(const MazeCase& maze, std::ostream* out) { *out << maze.name; }
 
 // The bytes --bin writes for that maze with the default code texts.
 std::vector<std::uint8_t> MazeBytes(const MazeCase& maze, std::uint64_t seed);
