@@ -11,12 +11,14 @@
 #include "export/binary_image.hpp"
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 
 namespace zxmaze {
 namespace {
 
 // The window's default texts but for the size; shows nothing.
-class SizedHost : public Host {
+class SizedHost : public RunInput, public RunDisplay {
 public:
     SizedHost(int columns, int rows) : columns_(std::to_string(columns)), rows_(std::to_string(rows)) {}
 
@@ -29,9 +31,9 @@ public:
     FileCoding Coding() const override { return FileCoding::BytePerCell; }
     bool StepByStep() const override { return false; }
     std::string ListingPath() const override { return "labirint.txt"; }
+    void ShowPicture(const Picture&) override {}
     void SetStatus(std::string_view) override {}
-    void RepaintStatus() override {}
-    void RefreshPicture(const Picture&) override {}
+    void ShowStep(std::string_view, const Picture&) override {}
     void ShowError(std::string_view) override {}
 
 private:
@@ -42,7 +44,7 @@ private:
 std::vector<std::uint8_t> MazeBytes(int columns, int rows) {
     SizedHost host(columns, rows);
     MazeGenerator generator;
-    generator.Generate(host, 7);
+    GenerateMaze(generator, host, host, 7);
     const auto& settings = generator.Settings();
     const std::string image = AssembleBinaryImage(generator.Grid(), settings.LastX, settings.LastY,
                                                   FileCoding::BytePerCell, ReadCodeTexts(host));

@@ -104,58 +104,53 @@ void AddRunEnd(std::vector<RunEnd>& ends, Cost key, int position) {
     ends.push_back({key, position});
 }
 
-// The same lists for every offset at once: the newest few ends of each offset in one cache line,
-// older ones (rarely any) in a list of their own.
+// The same lists for every offset at once. Nearly always a new end makes the one before it useless,
+// so each offset keeps its newest end beside a count of older ones, which live in a list of their
+// own that is touched only when there are any.
 class RunEndsByOffset {
 public:
-    static constexpr int kInline = 3;
-
-    explicit RunEndsByOffset(int offsets) : lines_(static_cast<std::size_t>(offsets) + 1) {}
+    explicit RunEndsByOffset(int offsets)
+        : newest_(static_cast<std::size_t>(offsets) + 1), older_(static_cast<std::size_t>(offsets) + 1) {}
 
     void Add(int offset, Cost key, int position) {
-        Line& line = lines_[static_cast<std::size_t>(offset)];
-        while (line.count > 0 && line.ends[Index(line.count - 1)].key >= key) {
-            --line.count;
-        }
-        if (line.count == 0 && line.older) {
-            std::vector<RunEnd>& older = older_[offset];
+        Newest& newest = newest_[static_cast<std::size_t>(offset)];
+        if (newest.position >= 0 && newest.key < key) {
+            older_[static_cast<std::size_t>(offset)].push_back({newest.key, newest.position});
+            ++newest.older;
+        } else if (newest.older > 0) {
+            std::vector<RunEnd>& older = older_[static_cast<std::size_t>(offset)];
             while (!older.empty() && older.back().key >= key) {
                 older.pop_back();
             }
+            newest.older = static_cast<int>(older.size());
         }
-        if (line.count == kInline) {
-            older_[offset].push_back(line.ends[0]);
-            line.older = true;
-            std::copy(line.ends.begin() + 1, line.ends.end(), line.ends.begin());
-            --line.count;
-        }
-        line.ends[Index(line.count++)] = {key, position};
+        newest.key = key;
+        newest.position = position;
     }
 
-    // Calls `visit` with every end kept for `offset`.
+    // Calls `visit` with every end kept for `offset`, oldest first.
     template <typename Visit>
     void ForEach(int offset, Visit visit) const {
-        const Line& line = lines_[static_cast<std::size_t>(offset)];
-        if (line.older) {
-            for (const RunEnd& end : older_.at(offset)) {
+        const Newest& newest = newest_[static_cast<std::size_t>(offset)];
+        if (newest.older > 0) {
+            for (const RunEnd& end : older_[static_cast<std::size_t>(offset)]) {
                 visit(end);
             }
         }
-        for (int index = 0; index < line.count; ++index) {
-            visit(line.ends[Index(index)]);
+        if (newest.position >= 0) {
+            visit(RunEnd{newest.key, newest.position});
         }
     }
 
 private:
-    struct Line {
-        std::array<RunEnd, kInline> ends;
-        std::int16_t count = 0;
-        bool older = false;
+    struct Newest {
+        Cost key = 0;
+        int position = -1;  // -1: no end yet
+        int older = 0;      // how many ends the list of older ones holds
     };
-    static std::size_t Index(int index) { return static_cast<std::size_t>(index); }
 
-    std::vector<Line> lines_;
-    std::unordered_map<int, std::vector<RunEnd>> older_;
+    std::vector<Newest> newest_;
+    std::vector<std::vector<RunEnd>> older_;
 };
 
 class OptimalParse {

@@ -3,6 +3,8 @@
 #include "export/binary_image.hpp"
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 #include "support/fake_host.hpp"
 
 namespace zxmaze::testing {
@@ -15,7 +17,7 @@ std::vector<std::uint8_t> MazeBytes(const MazeCase& maze, std::uint64_t seed) {
     host.coding = maze.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
     MazeGenerator generator;
     generator.SetRandomNodeMode(maze.randomNode);
-    generator.Generate(host, seed);
+    GenerateMaze(generator, host, host, seed);
     const std::string image = AssembleBinaryImage(generator.Grid(), generator.Settings().LastX,
                                                   generator.Settings().LastY, host.coding, ReadCodeTexts(host));
     return {image.begin(), image.end()};

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "generator/host.hpp"
+#include "core/settings_table.hpp"
 
 namespace zxmaze::testing {
 
