@@ -4,10 +4,12 @@
 
 #include <charconv>
 
+#include "export/data_label.hpp"
+
 namespace zxmaze {
 namespace {
 
-constexpr const char* kFlags[] = {"--random-node", "--half-byte"};
+constexpr const char* kFlags[] = {"--random-node", "--half-byte", "--objects"};
 
 // The window's caption, and for the one setting that only counts with a flag, that flag.
 std::string SettingHelp(const SettingEntry& entry) {
@@ -29,7 +31,8 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
 }
 
 bool IsValueOption(const std::string& name) {
-    static const std::vector<std::string> extra = {"--seed", "--count", "--output", "--png", "--bin", "--compress"};
+    static const std::vector<std::string> extra = {"--seed",  "--count", "--output", "--png", "--bin", "--compress",
+                                                   "--label", "--format", "--pack", "--tap", "--org"};
     for (const SettingEntry& entry : kSettingTable) if (name == entry.option) return true;
     for (const CodeEntry& entry : kCodeTable) if (name == entry.option) return true;
     return std::find(extra.begin(), extra.end(), name) != extra.end();
@@ -79,6 +82,59 @@ std::optional<std::vector<std::string>> JoinValues(const std::vector<std::string
 
 CliParse UsageError(const std::string& message) {
     return {std::nullopt, "zxmaze-cli: " + message + "\n" + kUsageHint + "\n", 2};
+}
+
+// The texts of the game-data options, read after parsing.
+struct DataOptionTexts {
+    std::string label;
+    std::string format = "asm";
+    std::string pack;
+    std::string tap;
+    std::string org = std::to_string(kDefaultTapeStart);
+    CLI::Option* labelOption = nullptr;
+    CLI::Option* packOption = nullptr;
+    CLI::Option* tapOption = nullptr;
+};
+
+void AddDataOptions(CLI::App& app, CliOptions& options, DataOptionTexts& texts) {
+    texts.labelOption = app.add_option("--label", texts.label,
+                                       "Label the data NAME, with NAME_WIDTH, NAME_HEIGHT and NAME_SIZE constants "
+                                       "(an identifier; default: no label in the asm format, else maze)")
+                            ->type_name("NAME");
+    app.add_option("--format", texts.format,
+                   "What --output holds: asm (the listing, for pasmo), z80asm, sdas (sdasz80) or c (a header); "
+                   "all but asm need hexadecimal code texts, as --bin")
+        ->capture_default_str()->type_name("FMT");
+    app.add_flag("--objects", options.objects,
+                 "Also list the enemies and boxes as (x, y, kind) records with a count, after the maze");
+    texts.packOption = app.add_option("--pack", texts.pack,
+                                      "Also write every run's data into one file in the --format, as NAME1..NAMEn "
+                                      "with a table of their addresses and a count")
+                           ->type_name("PATH");
+    texts.tapOption = app.add_option("--tap", texts.tap,
+                                     "Also write a tape image with the bytes as a CODE file; {n} as for --output, "
+                                     "without it one tape holds every run's file")
+                          ->type_name("PATH");
+    app.add_option("--org", texts.org, "Where the tape's CODE files load, 0..65535")
+        ->capture_default_str()->type_name("ADDR");
+}
+
+// Checks and stores the game-data options; an empty text when they are fine, else the usage error.
+std::string ReadDataOptions(DataOptionTexts& texts, CliOptions& options) {
+    if (texts.labelOption->count() > 0) {
+        options.label = Unwrap(texts.label);
+        if (const auto problem = LabelProblem(*options.label)) return "--label: " + *problem;
+    }
+    const std::string format = Unwrap(texts.format);
+    const auto named = DataFormatNamed(format);
+    if (!named) return "--format takes asm, z80asm, sdas or c, not '" + format + "'";
+    options.format = *named;
+    if (texts.packOption->count() > 0) options.pack = Unwrap(texts.pack);
+    if (texts.tapOption->count() > 0) options.tap = Unwrap(texts.tap);
+    const auto start = ParseUnsigned(Unwrap(texts.org));
+    if (!start || *start > 65535) return "--org takes an address from 0 to 65535";
+    options.tapeStart = static_cast<unsigned>(*start);
+    return "";
 }
 
 }  // namespace
@@ -132,6 +188,9 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
                        ->expected(0, 1)
                        ->type_name("[text|json]");
 
+    DataOptionTexts dataTexts;
+    AddDataOptions(app, options, dataTexts);
+
     std::string joinError;
     auto joined = JoinValues(args, joinError);
     if (!joined) return UsageError(joinError);
@@ -180,6 +239,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
         }
         options.compression = CliOptions::Compression::Zx0;
     }
+    if (const std::string problem = ReadDataOptions(dataTexts, options); !problem.empty()) return UsageError(problem);
     return {std::move(options), "", 0};
 }
 

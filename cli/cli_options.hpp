@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "core/settings_table.hpp"
+#include "export/data_syntax.hpp"
+#include "export/tape_image.hpp"
 
 namespace zxmaze {
 
@@ -25,6 +27,13 @@ struct CliOptions {
     // How --bin's bytes are stored (and --report sizes them): as they are, or ZX0-compressed.
     enum class Compression { None, Zx0 } compression = Compression::None;
     enum class Report { None, Text, Json } report = Report::None;
+    // Game data: what --output holds, and the files made for a game's build.
+    std::optional<std::string> label;
+    DataFormat format = DataFormat::Asm;
+    bool objects = false;
+    std::optional<std::string> pack;
+    std::optional<std::string> tap;
+    unsigned tapeStart = kDefaultTapeStart;
 };
 
 // The outcome of reading the arguments: either options to run, or a text to print and an exit

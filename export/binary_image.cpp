@@ -4,10 +4,7 @@
 #include "core/text_to_integer.hpp"
 
 namespace zxmaze {
-namespace {
 
-// The value of a hexadecimal number, or nothing if a character is no hexadecimal digit or the
-// value passes 255.
 std::optional<unsigned> HexByte(const std::string& digits) {
     unsigned value = 0;
     for (char c : digits) {
@@ -18,6 +15,8 @@ std::optional<unsigned> HexByte(const std::string& digits) {
     }
     return value;
 }
+
+namespace {
 
 // The listing's texts as numbers, for each of the 256 cell values.
 std::array<std::uint8_t, 256> ValueByCell(const CodeTexts& texts) {

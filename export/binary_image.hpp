@@ -8,6 +8,10 @@
 
 namespace zxmaze {
 
+// The value of a hexadecimal number, or nothing if a character is no hexadecimal digit or the
+// value passes 255.
+std::optional<unsigned> HexByte(const std::string& digits);
+
 // Why the listing would not assemble into one byte per entry with these code texts, or nothing
 // when it would: in the byte coding "#0" and a text must be a hexadecimal byte, in the half-byte
 // coding each text must be one hexadecimal digit. `fieldNames` names the six texts for the message.

@@ -10,6 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "export/data_label.hpp"
 #include "cli/run_cli.hpp"
 #include "fuzz/fuzz_host.hpp"
 
@@ -34,8 +37,9 @@ const char* const kSettingNames[12] = {"--columns", "--rows", "--keep-corridor",
                                        "--enemies-left", "--enemies-right", "--boxes"};
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2", "--code-enemy", "--code-box"};
-const std::set<std::string> kOtherValueNames = {"--seed", "--count", "--output", "--png", "--bin"};
-const std::set<std::string> kFlagNames = {"--random-node", "--half-byte"};
+const std::set<std::string> kOtherValueNames = {"--seed", "--count", "--output", "--png", "--bin",
+                                                "--label", "--format", "--pack", "--tap", "--org"};
+const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects"};
 
 bool IsValueName(const std::string& name) {
     for (const char* n : kSettingNames) if (name == n) return true;
@@ -72,7 +76,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         } else if (hasValue && IsValueName(name)) {
             values[name] = arg.substr(equals + 1);
         } else if (kFlagNames.count(arg) > 0) {
-            (arg == "--random-node" ? options.randomNode : options.halfByte) = true;
+            (arg == "--random-node" ? options.randomNode : arg == "--half-byte" ? options.halfByte : options.objects) = true;
         } else if (arg == "--report") {
             // Its value is optional: the next argument is taken when it is no option.
             if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
@@ -108,6 +112,30 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     if (values.count("--output") > 0) options.output = values["--output"];
     if (values.count("--png") > 0) options.png = values["--png"];
     if (values.count("--bin") > 0) options.bin = values["--bin"];
+    if (values.count("--label") > 0) {
+        // An identifier of up to 32 characters; the reserved words are the label check's own list.
+        const std::string& label = values["--label"];
+        const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+        const auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); };
+        if (label.empty() || label.size() > 32 || !letter(label[0]) || !std::all_of(label.begin(), label.end(), word) ||
+            LabelProblem(label)) {
+            return std::nullopt;
+        }
+        options.label = label;
+    }
+    if (values.count("--format") > 0) {
+        const std::map<std::string, DataFormat> formats = {
+            {"asm", DataFormat::Asm}, {"z80asm", DataFormat::Z80asm}, {"sdas", DataFormat::Sdas}, {"c", DataFormat::C}};
+        if (formats.count(values["--format"]) == 0) return std::nullopt;
+        options.format = formats.at(values["--format"]);
+    }
+    if (values.count("--pack") > 0) options.pack = values["--pack"];
+    if (values.count("--tap") > 0) options.tap = values["--tap"];
+    if (values.count("--org") > 0) {
+        const auto start = Digits(values["--org"]);
+        if (!start || *start > 65535) return std::nullopt;
+        options.tapeStart = static_cast<unsigned>(*start);
+    }
     if (report) {
         if (report->empty() || *report == "text") {
             options.report = CliOptions::Report::Text;
@@ -123,7 +151,8 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
 bool Same(const CliOptions& a, const CliOptions& b) {
     return a.settingTexts == b.settingTexts && a.codeTexts == b.codeTexts && a.randomNode == b.randomNode &&
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
-           a.png == b.png && a.bin == b.bin && a.report == b.report;
+           a.png == b.png && a.bin == b.bin && a.report == b.report && a.label == b.label && a.format == b.format &&
+           a.objects == b.objects && a.pack == b.pack && a.tap == b.tap && a.tapeStart == b.tapeStart;
 }
 
 // Arguments that ask for help or the version: the parser answers those before anything else.
@@ -209,10 +238,11 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     const std::set<std::string> names = Names(folder);
     std::set<std::string> named;
     for (std::uint64_t run = 1; run <= options.count; ++run) {
-        for (const auto& pattern : {std::optional(options.output), options.png, options.bin}) {
+        for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap}) {
             if (pattern) named.insert(ForRun(*pattern, run));
         }
     }
+    if (options.pack) named.insert(*options.pack);
     for (const auto& name : names) Check(named.count(name) > 0, "a file no run names was left behind: " + name);
     std::size_t lines = 0;
     for (char c : out.str()) lines += c == '\n' ? 1 : 0;
@@ -227,8 +257,15 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
                   err.str().find('\n') == err.str().size() - 1,
               "one message line for a failed run: " + err.str());
     } else {
-        Check(status == 2 && options.bin.has_value() && err.str().starts_with("zxmaze-cli: --bin: "),
-              "only --bin's code check is a usage error after parsing; status " + std::to_string(status));
+        // After parsing, only the code texts of the outputs that hold bytes, and a tape passing the
+        // end of memory, are usage errors.
+        const std::string message = err.str();
+        const bool byBytes = (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
+                             (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
+                             (options.tap && (message.starts_with("zxmaze-cli: --tap: ") ||
+                                              message.starts_with("zxmaze-cli: --org: ")));
+        Check(status == 2 && byBytes, "a usage error after parsing that no output explains; status " +
+                                          std::to_string(status) + ": " + message);
         Check(out.str().empty() && names.empty(), "a usage error writes nothing");
     }
 }
@@ -268,7 +305,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (parse.options && parse.options->count <= 3 && StaysHere(parse.options->output) &&
-        StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->bin.value_or(""))) {
+        StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->bin.value_or("")) &&
+        StaysHere(parse.options->pack.value_or("")) && StaysHere(parse.options->tap.value_or(""))) {
         CheckRun(args, *parse.options);
     }
     return 0;

@@ -84,6 +84,20 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
     return report;
 }
 
+namespace {
+
+std::string ObjectsJson(const std::vector<MazeObject>& objects) {
+    std::string json = "[";
+    for (const MazeObject& object : objects) {
+        if (json.size() > 1) json += ',';
+        json += "{\"x\":" + std::to_string(object.x) + ",\"y\":" + std::to_string(object.y) + ",\"kind\":\"" +
+                (object.kind == ObjectKind::Enemy ? "enemy" : "box") + "\"}";
+    }
+    return json + "]";
+}
+
+}  // namespace
+
 std::string FormatReportText(const MazeReport& r) {
     const auto n = [](int value) { return std::to_string(value); };
     return "  size: " + n(r.columns) + " x " + n(r.rows) + " cells\n" +
@@ -95,7 +109,7 @@ std::string FormatReportText(const MazeReport& r) {
            (r.zx0Bytes > 0 ? "  compressed: " + n(r.zx0Bytes) + " bytes with zx0\n" : "");
 }
 
-std::string FormatReportJson(const MazeReport& r, std::uint64_t seed) {
+std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, const std::vector<MazeObject>* objects) {
     const auto n = [](int value) { return std::to_string(value); };
     return "{\"seed\":" + std::to_string(seed) + ",\"columns\":" + n(r.columns) + ",\"rows\":" + n(r.rows) +
            ",\"cells\":{\"corridor\":" + n(r.corridor) + ",\"wall1\":" + n(r.wall1) + ",\"wall2\":" + n(r.wall2) +
@@ -103,7 +117,8 @@ std::string FormatReportJson(const MazeReport& r, std::uint64_t seed) {
            ",\"unreached_hall\":" + n(r.unreachedHall) + "},\"open_regions\":" + n(r.openRegions) +
            ",\"largest_region\":" + n(r.largestRegion) + ",\"dead_ends\":" + n(r.deadEnds) +
            ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) + ",\"half_byte_per_cell\":" +
-           n(r.bytesHalfBytePerCell) + (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}}\n";
+           n(r.bytesHalfBytePerCell) + (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}" +
+           (objects ? ",\"objects\":" + ObjectsJson(*objects) : "") + "}\n";
 }
 
 }  // namespace zxmaze

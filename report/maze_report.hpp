@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/maze_grid.hpp"
+#include "core/maze_objects.hpp"
 
 namespace zxmaze {
 
@@ -34,7 +35,8 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
 
 // Plain lines, each starting with two spaces and ending with a line feed.
 std::string FormatReportText(const MazeReport& report);
-// One line of JSON.
-std::string FormatReportJson(const MazeReport& report, std::uint64_t seed);
+// One line of JSON; with `objects`, also those as "objects": [{"x":.., "y":.., "kind":"enemy"|"box"}].
+std::string FormatReportJson(const MazeReport& report, std::uint64_t seed,
+                             const std::vector<MazeObject>* objects = nullptr);
 
 }  // namespace zxmaze

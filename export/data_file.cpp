@@ -1,0 +1,106 @@
+#include "export/data_file.hpp"
+
+#include <algorithm>
+
+#include "export/binary_image.hpp"
+#include "export/data_label.hpp"
+
+namespace zxmaze {
+namespace {
+
+constexpr std::size_t kBytesPerRow = 16;
+// Follows the last object record; x never reaches it.
+constexpr const char* kObjectsEnd = "255";
+
+// The maze's cells, as the listing's lines or as rows of bytes.
+std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
+                     const MazeData& maze, bool labelled) {
+    const auto constant = [&](const char* suffix, std::size_t value) {
+        return syntax.Constant(ConstantName(label, suffix), value);
+    };
+    std::string constants;
+    if (labelled) {
+        constants = constant("_WIDTH", static_cast<std::size_t>(maze.columns)) +
+                    constant("_HEIGHT", static_cast<std::size_t>(maze.rows)) + constant("_SIZE", maze.size);
+    }
+    const std::string size = " " + std::to_string(maze.columns) + "x" + std::to_string(maze.rows);
+    if (options.format == DataFormat::Asm && maze.listing && !maze.packed) {
+        // The listing as it is, with the constants and the label put after its heading.
+        const std::string& listing = *maze.listing;
+        if (!labelled) return listing;
+        const auto heading = listing.find("\r\n\r\n");
+        const std::size_t at = heading == std::string::npos ? 0 : heading + 4;
+        return listing.substr(0, at) + constants + syntax.BytesStart(label, "") + listing.substr(at);
+    }
+
+    const std::string& bytes = maze.bytes.value();
+    std::string text = syntax.Comment((maze.packed ? "packed maze" : "maze") + size) + constants;
+    std::string length = ConstantName(label, "_SIZE");
+    if (maze.packed) {
+        text += constant("_PACKED_SIZE", bytes.size());
+        length = ConstantName(label, "_PACKED_SIZE");
+    }
+    text += syntax.BytesStart(label, length);
+    for (std::size_t from = 0; from < bytes.size(); from += kBytesPerRow) {
+        std::vector<std::string> row;
+        for (std::size_t i = from; i < std::min(bytes.size(), from + kBytesPerRow); ++i) {
+            row.push_back(syntax.Hex(static_cast<std::uint8_t>(bytes[i])));
+        }
+        text += syntax.ByteRow(row);
+    }
+    return text + syntax.BytesEnd();
+}
+
+// A record's kind: in the asm format the element's code written as the listing writes a byte's,
+// elsewhere the byte it makes.
+std::string KindText(const DataFileOptions& options, const DataSyntax& syntax, const std::string& code) {
+    if (options.format == DataFormat::Asm) return "#0" + code;
+    return syntax.Hex(static_cast<std::uint8_t>(HexByte("0" + code).value_or(0)));
+}
+
+std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
+                       const MazeData& maze) {
+    const std::string count = ConstantName(label, "_OBJECT_COUNT");
+    std::string text = syntax.Constant(count, maze.objects.size()) +
+                       syntax.BytesStart(label + "_objects", count + " * 3 + 1");
+    const std::string enemy = KindText(options, syntax, maze.enemyCode);
+    const std::string box = KindText(options, syntax, maze.boxCode);
+    for (const MazeObject& object : maze.objects) {
+        text += syntax.ByteRow(
+            {std::to_string(object.x), std::to_string(object.y), object.kind == ObjectKind::Enemy ? enemy : box});
+    }
+    return text + syntax.ByteRow({kObjectsEnd}) + syntax.BytesEnd();
+}
+
+std::string MazeEntry(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
+                      const MazeData& maze, bool labelled) {
+    std::string text = CellData(options, syntax, label, maze, labelled);
+    if (options.objects) text += ObjectData(options, syntax, label, maze);
+    return text;
+}
+
+}  // namespace
+
+std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze) {
+    const DataSyntax& syntax = SyntaxOf(options.format);
+    const bool labelled = options.labelled || options.format != DataFormat::Asm;
+    return syntax.FileStart(options.label) + MazeEntry(options, syntax, options.label, maze, labelled) +
+           syntax.FileEnd(options.label);
+}
+
+std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes) {
+    const DataSyntax& syntax = SyntaxOf(options.format);
+    const std::string count = ConstantName(options.label, "_COUNT");
+    std::string text = syntax.FileStart(options.label) +
+                       syntax.Comment(std::to_string(mazes.size()) + " mazes; " + options.label +
+                                      "_table holds their addresses") +
+                       syntax.Constant(count, mazes.size()) + syntax.LineEnd();
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < mazes.size(); ++k) {
+        labels.push_back(options.label + std::to_string(k + 1));
+        text += MazeEntry(options, syntax, labels.back(), mazes[k], true) + syntax.LineEnd();
+    }
+    return text + syntax.AddressTable(options.label + "_table", count, labels) + syntax.FileEnd(options.label);
+}
+
+}  // namespace zxmaze

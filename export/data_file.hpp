@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "export/data_syntax.hpp"
+#include "export/maze_data.hpp"
+
+namespace zxmaze {
+
+// How to write mazes as a data file for a game's build.
+struct DataFileOptions {
+    DataFormat format = DataFormat::Asm;
+    // The data's label; a pack labels its mazes `label`1 .. `label`n.
+    std::string label = "maze";
+    // Whether a single maze gets its label and size constants. Only the asm format goes without
+    // them (then it is the listing exactly as the window writes it); the others always have them.
+    bool labelled = false;
+    // Whether the enemies and boxes follow each maze as (x, y, kind) records.
+    bool objects = false;
+};
+
+// One maze. Its constants are named from the label in capitals: LABEL_WIDTH, LABEL_HEIGHT and
+// LABEL_SIZE (bytes in memory); with packed bytes also LABEL_PACKED_SIZE. The objects are the
+// array label_objects of LABEL_OBJECT_COUNT records of three bytes (x, y, the element's code),
+// ended by a byte 255 (no x reaches it), so a game may count or look for the end.
+std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze);
+
+// Every maze in one file: the count LABEL_COUNT, each maze as above under `label`k, and the table
+// label_table of their addresses.
+std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes);
+
+}  // namespace zxmaze

@@ -1,0 +1,111 @@
+// The data writers' own rules: which labels every toolchain takes, the design's listing kept whole
+// under a label, data given already packed, and the names and places of tape files.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "export/data_file.hpp"
+#include "export/data_label.hpp"
+#include "export/tape_image.hpp"
+#include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "support/fake_host.hpp"
+#include "support/temp_dir.hpp"
+
+namespace zxmaze::testing {
+namespace {
+
+struct LabelCase {
+    const char* name;
+    const char* problem;  // nullptr: taken
+};
+
+TEST(DataLabel, TakesIdentifiersThatNoToolchainReserves) {
+    const LabelCase cases[] = {
+        {"maze", nullptr},
+        {"_maze", nullptr},
+        {"Level_2", nullptr},
+        {"abcdefghijklmnopqrstuvwxyz012345", nullptr},  // 32 characters
+        {"ix1", nullptr},
+        {"", "'' is no identifier: a letter or '_', then letters, digits and '_'"},
+        {"2maze", "'2maze' is no identifier: a letter or '_', then letters, digits and '_'"},
+        {"my-maze", "'my-maze' is no identifier: a letter or '_', then letters, digits and '_'"},
+        {"maze one", "'maze one' is no identifier: a letter or '_', then letters, digits and '_'"},
+        {"caf\xC3\xA9", "'caf\xC3\xA9' is no identifier: a letter or '_', then letters, digits and '_'"},
+        {"abcdefghijklmnopqrstuvwxyz0123456", "'abcdefghijklmnopqrstuvwxyz0123456' is longer than 32 characters"},
+        {"HL", "'HL' is a word Z80 assemblers reserve"},
+        {"a", "'a' is a word Z80 assemblers reserve"},
+        {"ld", "'ld' is a word Z80 assemblers reserve"},
+        {"Defb", "'Defb' is a word Z80 assemblers reserve"},
+        {"nz", "'nz' is a word Z80 assemblers reserve"},
+        {"int", "'int' is a C keyword"},
+        {"const", "'const' is a C keyword"},
+    };
+    for (const LabelCase& label : cases) {
+        const auto problem = LabelProblem(label.name);
+        EXPECT_EQ(problem.value_or("(taken)"), label.problem ? label.problem : "(taken)") << label.name;
+    }
+    EXPECT_EQ(ConstantName("Level_2", "_SIZE"), "LEVEL_2_SIZE");
+}
+
+// A small finished maze of the window's defaults otherwise.
+MazeData SmallMaze(const MazeDataParts& parts) {
+    FakeHost host;
+    host.settings[SettingField::Columns] = "9";
+    host.settings[SettingField::Rows] = "5";
+    MazeGenerator generator;
+    GenerateMaze(generator, host, host, 3);
+    CodeTexts codes = {"0", "1", "2", "3", "4", "5"};
+    const auto& settings = generator.Settings();
+    return MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host.coding, codes, parts);
+}
+
+TEST(DataFile, ALabelAddsLinesToTheListingAndChangesNone) {
+    const MazeData maze = SmallMaze({.listing = true, .bytes = false, .objects = false});
+    const std::string labelled = FormatMazeFile({.format = DataFormat::Asm, .label = "lvl", .labelled = true}, maze);
+    const std::string added = "LVL_WIDTH equ 9\r\nLVL_HEIGHT equ 5\r\nLVL_SIZE equ 45\r\nlvl:\r\n";
+    const std::string& listing = *maze.listing;
+    const std::size_t heading = listing.find("\r\n\r\n") + 4;
+    EXPECT_EQ(labelled, listing.substr(0, heading) + added + listing.substr(heading));
+}
+
+// Data a later step packed smaller: written as it is, sized by its own constant, checked by pasmo
+// and the host's C compiler.
+TEST(DataFile, PackedBytesAreWrittenAsGivenWithTheirOwnSize) {
+    MazeData maze = SmallMaze({.listing = true, .bytes = true, .objects = false});
+    maze.bytes = std::string("\x01\x80\xFF\x00\x2A", 5);
+    maze.packed = true;
+    TempDir dir;
+    WriteFile(dir.Path() / "data.asm", FormatMazeFile({.format = DataFormat::Asm, .label = "lvl", .labelled = true}, maze) +
+                                           "defb LVL_PACKED_SIZE, LVL_SIZE\r\n");
+    const std::string pasmo = "cd '" + dir.Path().string() + "' && pasmo data.asm data.bin >pasmo.log 2>&1";
+    ASSERT_EQ(std::system(pasmo.c_str()), 0) << ReadFile(dir.Path() / "pasmo.log");
+    EXPECT_EQ(ReadFile(dir.Path() / "data.bin"), std::string("\x01\x80\xFF\x00\x2A\x05\x2D", 7));
+
+    WriteFile(dir.Path() / "data.h", FormatMazeFile({.format = DataFormat::C, .label = "lvl"}, maze));
+    WriteFile(dir.Path() / "main.c", "#include <stdio.h>\n#include \"data.h\"\nint main(void) {\n"
+                                     "  fwrite(lvl, 1, sizeof lvl, stdout);\n"
+                                     "  printf(\"%d %d\", LVL_PACKED_SIZE, LVL_SIZE);\n  return 0;\n}\n");
+    const std::string cc = "cd '" + dir.Path().string() + "' && cc -Wall -Werror -o main main.c >cc.log 2>&1 && ./main >out";
+    ASSERT_EQ(std::system(cc.c_str()), 0) << ReadFile(dir.Path() / "cc.log");
+    EXPECT_EQ(ReadFile(dir.Path() / "out"), std::string("\x01\x80\xFF\x00\x2A", 5) + "5 45");
+}
+
+TEST(TapeImage, NamesFitTenCharactersWithTheRunNumberWhole) {
+    EXPECT_EQ(TapeName("maze", 3), "maze3");
+    EXPECT_EQ(TapeName("dungeon_level", 12), "dungeon_12");
+    EXPECT_EQ(TapeName("abcdefghij", 1), "abcdefghi1");
+    EXPECT_EQ(TapeName("maze", 12345678901), "2345678901");
+}
+
+TEST(TapeImage, DataMustEndBelow65536) {
+    EXPECT_EQ(TapeStartProblem(49152, 16384), std::nullopt);
+    EXPECT_EQ(TapeStartProblem(65535, 1), std::nullopt);
+    EXPECT_EQ(TapeStartProblem(0, 65536).value_or(""), "a tape file holds at most 65535 bytes, not 65536");
+    EXPECT_EQ(TapeStartProblem(49153, 16384).value_or(""),
+              "16384 bytes loaded at 49153 would pass the end of memory (65535)");
+    EXPECT_EQ(TapeStartProblem(65535, 2).value_or(""), "2 bytes loaded at 65535 would pass the end of memory (65535)");
+}
+
+}  // namespace
+}  // namespace zxmaze::testing

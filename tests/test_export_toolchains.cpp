@@ -1,0 +1,475 @@
+// The data files are for real toolchains, so the real tools read them: pasmo the asm format,
+// Debian's z80asm its own, sdasz80 (linked by sdldz80) the sdas format, sdcc -mz80 and the host's
+// C compiler the C header, libspectrum and tzxlist the tape. Whatever each tool makes of a file
+// must hold the bytes --bin writes, the size constants, the object records and the pack's table.
+#include <gtest/gtest.h>
+#include <libspectrum.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "export/binary_image.hpp"
+#include "export/data_file.hpp"
+#include "export/data_label.hpp"
+#include "export/tape_image.hpp"
+#include "core/cell_code.hpp"
+#include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
+#include "support/fake_host.hpp"
+#include "support/temp_dir.hpp"
+
+namespace zxmaze::testing {
+namespace {
+
+struct ToolCase {
+    const char* name;
+    int columns;
+    int rows;
+    bool halfByte;
+    std::array<const char*, 6> codes;  // in CodeField order
+    int runs;                          // more than one: the runs also go into a pack and one tape
+};
+
+constexpr std::array<const char*, 6> kDigitCodes = {"0", "1", "2", "3", "4", "5"};
+
+// Sizes from the smallest to the largest, odd and even widths (an odd width in the half-byte coding
+// pairs its last column with the one right of the maze), codes of one and two hexadecimal digits.
+const ToolCase kToolCases[] = {
+    {"smallest_byte", 2, 2, false, {"0F", "1", "e2", "3", "4", "5"}, 1},
+    {"smallest_half_byte", 2, 2, true, kDigitCodes, 1},
+    {"odd_byte_two_digits", 37, 21, false, {"00", "FF", "0a", "7F", "e4", "B5"}, 1},
+    {"odd_half_byte", 37, 21, true, {"a", "F", "0", "9", "c", "E"}, 1},
+    {"three_columns_half_byte_pack", 3, 5, true, {"7", "1", "2", "3", "d", "b"}, 3},
+    {"even_byte_pack", 20, 9, false, {"0", "1", "2", "3", "A4", "5B"}, 4},
+    {"largest_byte", 128, 128, false, {"0", "81", "2", "3", "4", "5"}, 1},
+    {"largest_half_byte", 128, 128, true, kDigitCodes, 1},
+};
+
+// What a tool made of a data file, as text to compare: each constant's value, each array's
+// bytes in hexadecimal, and for the pack's table the labels its addresses point at.
+using Facts = std::map<std::string, std::string>;
+
+std::string HexText(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text;
+    for (char c : bytes) {
+        text += kDigits[static_cast<std::uint8_t>(c) >> 4];
+        text += kDigits[static_cast<std::uint8_t>(c) & 15];
+    }
+    return text;
+}
+
+// One maze as the game must find it, worked out from the grid without the writers.
+struct ExpectedMaze {
+    std::string label;
+    int columns = 0;
+    int rows = 0;
+    std::string cells;    // --bin's bytes
+    std::string objects;  // (x, y, kind) records, then 255
+    std::size_t objectCount = 0;
+};
+
+// What every tool must give: the constants and arrays of each maze, the pack's count and table.
+struct Expected {
+    std::vector<ExpectedMaze> mazes;
+    std::string table;  // empty for a single maze
+    std::string count;
+
+    Facts Wanted() const {
+        Facts facts;
+        for (const ExpectedMaze& maze : mazes) {
+            facts[ConstantName(maze.label, "_WIDTH")] = std::to_string(maze.columns);
+            facts[ConstantName(maze.label, "_HEIGHT")] = std::to_string(maze.rows);
+            facts[ConstantName(maze.label, "_SIZE")] = std::to_string(maze.cells.size());
+            facts[ConstantName(maze.label, "_OBJECT_COUNT")] = std::to_string(maze.objectCount);
+            facts[maze.label] = HexText(maze.cells);
+            facts[maze.label + "_objects"] = HexText(maze.objects);
+        }
+        if (!table.empty()) {
+            facts[count] = std::to_string(mazes.size());
+            std::string labels;
+            for (const ExpectedMaze& maze : mazes) labels += (labels.empty() ? "" : " ") + maze.label;
+            facts[table] = labels;
+        }
+        return facts;
+    }
+};
+
+// A Z80's memory after loading what a tool made, and the tool's symbols.
+struct Image {
+    std::vector<std::uint8_t> memory = std::vector<std::uint8_t>(65536, 0);
+    std::map<std::string, std::uint32_t> symbols;
+
+    std::string Bytes(std::uint32_t at, std::size_t length) const {
+        std::string bytes;
+        for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>(memory.at((at + i) & 0xFFFF));
+        return bytes;
+    }
+    unsigned Word(std::uint32_t at) const { return memory.at(at) | unsigned{memory.at((at + 1) & 0xFFFF)} << 8; }
+
+    // The facts `expected` asks about, as found in this image.
+    Facts Read(const Expected& expected) const {
+        Facts facts;
+        const auto symbol = [&](const std::string& name) -> std::string {
+            const auto found = symbols.find(name);
+            return found == symbols.end() ? "(no symbol)" : std::to_string(found->second);
+        };
+        const auto array = [&](const std::string& name, std::size_t length) {
+            const auto found = symbols.find(name);
+            return found == symbols.end() ? "(no symbol)" : HexText(Bytes(found->second, length));
+        };
+        for (const ExpectedMaze& maze : expected.mazes) {
+            for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) {
+                facts[ConstantName(maze.label, suffix)] = symbol(ConstantName(maze.label, suffix));
+            }
+            facts[maze.label] = array(maze.label, maze.cells.size());
+            facts[maze.label + "_objects"] = array(maze.label + "_objects", maze.objects.size());
+        }
+        if (!expected.table.empty()) {
+            facts[expected.count] = symbol(expected.count);
+            std::string labels;
+            const auto table = symbols.find(expected.table);
+            for (std::size_t k = 0; table != symbols.end() && k < expected.mazes.size(); ++k) {
+                const unsigned address = Word(table->second + 2 * static_cast<std::uint32_t>(k));
+                std::string pointsAt = "(" + std::to_string(address) + ")";
+                for (const ExpectedMaze& maze : expected.mazes) {
+                    if (symbols.count(maze.label) > 0 && symbols.at(maze.label) == address) pointsAt = maze.label;
+                }
+                labels += (labels.empty() ? "" : " ") + pointsAt;
+            }
+            facts[expected.table] = labels;
+        }
+        return facts;
+    }
+};
+
+// Runs `command` in `dir`; its output goes to `log`, which a failure shows.
+::testing::AssertionResult RunTool(const TempDir& dir, const std::string& command, const std::string& log) {
+    const std::string line = "cd '" + dir.Path().string() + "' && (" + command + ") >" + log + " 2>&1";
+    if (std::system(line.c_str()) == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << command << " failed:\n" << ReadFile(dir.Path() / log);
+}
+
+// pasmo's symbol file: "name<tabs>EQU 0xxxxH".
+void ReadPasmoSymbols(const std::string& text, Image& image) {
+    std::istringstream lines(text);
+    std::string name, equ, value;
+    while (lines >> name >> equ >> value) image.symbols[name] = static_cast<std::uint32_t>(std::stoul(value, nullptr, 16));
+}
+
+// z80asm's label file: "name:<tab>equ $xxxx".
+void ReadZ80asmLabels(const std::string& text, Image& image) {
+    std::istringstream lines(text);
+    std::string name, equ, value;
+    while (lines >> name >> equ >> value) {
+        image.symbols[name.substr(0, name.size() - 1)] = static_cast<std::uint32_t>(std::stoul(value.substr(1), nullptr, 16));
+    }
+}
+
+// sdldz80's NoICE file: "DEF name 0xaddress"; C names lose the '_' sdcc puts before them.
+void ReadNoiceSymbols(const std::string& text, bool fromC, Image& image) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string def, name, value;
+        if (!(words >> def >> name >> value) || def != "DEF") continue;
+        if (fromC && name[0] == '_') name.erase(0, 1);
+        image.symbols[name] = static_cast<std::uint32_t>(std::stoul(value, nullptr, 16));
+    }
+}
+
+// Intel HEX as sdldz80 writes it: data records (type 00) and the end record (01).
+void LoadIntelHex(const std::string& text, Image& image) {
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] != ':') continue;
+        const auto byte = [&](std::size_t i) { return static_cast<unsigned>(std::stoul(line.substr(1 + 2 * i, 2), nullptr, 16)); };
+        const unsigned length = byte(0);
+        const unsigned address = byte(1) << 8 | byte(2);
+        if (byte(3) != 0) continue;
+        for (unsigned i = 0; i < length; ++i) image.memory.at((address + i) & 0xFFFF) = static_cast<std::uint8_t>(byte(4 + i));
+    }
+}
+
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
+    std::string text;
+    for (const std::string& name : names) text += (text.empty() ? "" : separator) + name;
+    return text;
+}
+
+// The constants of `expected`, in the order a C program lists them to report them.
+std::vector<std::string> ConstantNames(const Expected& expected) {
+    std::vector<std::string> names;
+    for (const ExpectedMaze& maze : expected.mazes) {
+        for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) names.push_back(ConstantName(maze.label, suffix));
+    }
+    if (!expected.table.empty()) names.push_back(expected.count);
+    return names;
+}
+
+// A program for the host's C compiler that includes the header and prints the facts.
+std::string HostProgram(const Expected& expected) {
+    std::string program = "#include <stdio.h>\n#include \"data.h\"\n#include \"data.h\" /* the guard must hold */\n"
+                          "static void dump(const char *name, const unsigned char *bytes, unsigned long n) {\n"
+                          "  unsigned long i; printf(\"%s \", name);\n"
+                          "  for (i = 0; i < n; ++i) printf(\"%02x\", bytes[i]);\n  printf(\"\\n\");\n}\n"
+                          "int main(void) {\n";
+    for (const std::string& name : ConstantNames(expected)) {
+        program += "  printf(\"" + name + " %lu\\n\", (unsigned long)(" + name + "));\n";
+    }
+    for (const ExpectedMaze& maze : expected.mazes) {
+        program += "  dump(\"" + maze.label + "\", " + maze.label + ", sizeof " + maze.label + ");\n";
+        program += "  dump(\"" + maze.label + "_objects\", " + maze.label + "_objects, sizeof " + maze.label + "_objects);\n";
+    }
+    if (!expected.table.empty()) {
+        program += "  printf(\"" + expected.table + " \");\n";
+        for (std::size_t k = 0; k < expected.mazes.size(); ++k) {
+            const std::string& label = expected.mazes[k].label;
+            program += "  printf(\"" + std::string(k == 0 ? "" : " ") + "%s\", " + expected.table + "[" + std::to_string(k) +
+                       "] == " + label + " ? \"" + label + "\" : \"(elsewhere)\");\n";
+        }
+        program += "  printf(\"\\n\");\n";
+    }
+    return program + "  return 0;\n}\n";
+}
+
+Facts ReadFactLines(const std::string& text) {
+    Facts facts;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        const auto space = line.find(' ');
+        facts[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+    }
+    return facts;
+}
+
+struct Made {
+    std::vector<MazeData> mazes;
+    std::vector<std::string> binaries;  // --bin's bytes of each run
+};
+
+// Runs the case's mazes in sequence on one generator, as --count does.
+Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& label) {
+    FakeHost host;
+    host.settings[SettingField::Columns] = std::to_string(toolCase.columns);
+    host.settings[SettingField::Rows] = std::to_string(toolCase.rows);
+    host.settings[SettingField::HallCount] = toolCase.columns > 3 ? "6" : "0";
+    host.settings[SettingField::EnemyLeftPercent] = "12";
+    host.settings[SettingField::EnemyRightPercent] = "20";
+    host.settings[SettingField::BoxPercent] = "10";
+    host.coding = toolCase.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
+    CodeTexts codes;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        codes[i] = toolCase.codes[i];
+        host.codes[static_cast<CodeField>(i)] = codes[i];
+    }
+    const auto codeByte = [&](CodeField field) {
+        return static_cast<char>(std::stoul(codes[static_cast<std::size_t>(field)], nullptr, 16));
+    };
+
+    MazeGenerator generator;
+    Made made;
+    for (int run = 1; run <= toolCase.runs; ++run) {
+        GenerateMaze(generator, host, host, static_cast<std::uint64_t>(run) * 7919);
+        const auto& settings = generator.Settings();
+        const MazeGrid& grid = generator.Grid();
+        made.mazes.push_back(MakeMazeData(grid, settings.LastX, settings.LastY, host.coding, codes,
+                                          {.listing = true, .bytes = true, .objects = true}));
+        made.binaries.push_back(AssembleBinaryImage(grid, settings.LastX, settings.LastY, host.coding, codes));
+
+        ExpectedMaze maze;
+        maze.label = toolCase.runs > 1 ? label + std::to_string(run) : label;
+        maze.columns = toolCase.columns;
+        maze.rows = toolCase.rows;
+        maze.cells = made.binaries.back();
+        for (int y = 0; y < toolCase.rows; ++y) {
+            for (int x = 0; x < toolCase.columns; ++x) {
+                const std::uint8_t value = grid.At(x, y);
+                if (value != CellCode::Enemy && value != CellCode::Box) continue;
+                maze.objects += {static_cast<char>(x), static_cast<char>(y),
+                                 codeByte(value == CellCode::Enemy ? CodeField::Enemy : CodeField::Box)};
+                ++maze.objectCount;
+            }
+        }
+        maze.objects += '\xFF';
+        expected.mazes.push_back(maze);
+    }
+    if (toolCase.runs > 1) {
+        expected.table = label + "_table";
+        expected.count = ConstantName(label, "_COUNT");
+    }
+    return made;
+}
+
+void PrintTo(const ToolCase& toolCase, std::ostream* out) { *out << toolCase.name; }
+
+// The file of the case in `format`: one maze, or the pack of all.
+std::string FormatCase(const Made& made, const DataFileOptions& options) {
+    return made.mazes.size() == 1 ? FormatMazeFile(options, made.mazes[0]) : FormatPackFile(options, made.mazes);
+}
+
+class Toolchains : public ::testing::TestWithParam<ToolCase> {
+protected:
+    void SetUp() override {
+        made_ = MakeMazes(GetParam(), expected_, "level");
+        wanted_ = expected_.Wanted();
+    }
+    DataFileOptions Options(DataFormat format) const {
+        return {.format = format, .label = "level", .labelled = true, .objects = true};
+    }
+
+    TempDir dir_;
+    Expected expected_;
+    Made made_;
+    Facts wanted_;
+};
+
+TEST_P(Toolchains, PasmoAssemblesTheListingAloneToBinsBytes) {
+    for (std::size_t run = 0; run < made_.mazes.size(); ++run) {
+        const std::string listing = FormatMazeFile({}, made_.mazes[run]);
+        EXPECT_EQ(listing, *made_.mazes[run].listing) << "without a label the listing stays as it is";
+        WriteFile(dir_.Path() / "maze.asm", listing);
+        ASSERT_TRUE(RunTool(dir_, "pasmo maze.asm maze.bin", "pasmo.log"));
+        EXPECT_EQ(ReadFile(dir_.Path() / "maze.bin"), made_.binaries[run]) << "run " << run + 1;
+    }
+}
+
+TEST_P(Toolchains, PasmoAssemblesTheAsmFormat) {
+    WriteFile(dir_.Path() / "data.asm", FormatCase(made_, Options(DataFormat::Asm)));
+    ASSERT_TRUE(RunTool(dir_, "pasmo data.asm data.bin data.sym", "pasmo.log"));
+    Image image;
+    const std::string assembled = ReadFile(dir_.Path() / "data.bin");
+    std::copy(assembled.begin(), assembled.end(), image.memory.begin());
+    ReadPasmoSymbols(ReadFile(dir_.Path() / "data.sym"), image);
+    EXPECT_EQ(image.Read(expected_), wanted_);
+}
+
+TEST_P(Toolchains, Z80asmAssemblesItsFormat) {
+    WriteFile(dir_.Path() / "data.asm", FormatCase(made_, Options(DataFormat::Z80asm)));
+    ASSERT_TRUE(RunTool(dir_, "z80asm -o data.bin --label=data.lab data.asm", "z80asm.log"));
+    Image image;
+    const std::string assembled = ReadFile(dir_.Path() / "data.bin");
+    std::copy(assembled.begin(), assembled.end(), image.memory.begin());
+    ReadZ80asmLabels(ReadFile(dir_.Path() / "data.lab"), image);
+    EXPECT_EQ(image.Read(expected_), wanted_);
+}
+
+TEST_P(Toolchains, SdasAssemblesItsFormatAndSdldLinksIt) {
+    WriteFile(dir_.Path() / "data.s", FormatCase(made_, Options(DataFormat::Sdas)));
+    ASSERT_TRUE(RunTool(dir_, "sdasz80 -o data.rel data.s && sdldz80 -i -j -b _CODE=0x8000 data.ihx data.rel", "sdas.log"));
+    Image image;
+    LoadIntelHex(ReadFile(dir_.Path() / "data.ihx"), image);
+    ReadNoiceSymbols(ReadFile(dir_.Path() / "data.noi"), false, image);
+    EXPECT_EQ(image.Read(expected_), wanted_);
+}
+
+TEST_P(Toolchains, SdccCompilesTheHeader) {
+    WriteFile(dir_.Path() / "data.h", FormatCase(made_, Options(DataFormat::C)));
+    // The constants are no symbols: an array after the data holds them for the test to read.
+    const std::vector<std::string> constants = ConstantNames(expected_);
+    WriteFile(dir_.Path() / "data.c", "#include \"data.h\"\nconst unsigned int zxfacts[] = {" + Joined(constants, ", ") + "};\n");
+    ASSERT_TRUE(RunTool(dir_, "sdcc -mz80 -c data.c && sdldz80 -i -j -b _CODE=0x8000 data.ihx data.rel", "sdcc.log"));
+    Image image;
+    LoadIntelHex(ReadFile(dir_.Path() / "data.ihx"), image);
+    ReadNoiceSymbols(ReadFile(dir_.Path() / "data.noi"), true, image);
+    ASSERT_EQ(image.symbols.count("zxfacts"), 1u);
+    for (std::size_t i = 0; i < constants.size(); ++i) {
+        image.symbols[constants[i]] = image.Word(image.symbols["zxfacts"] + 2 * static_cast<std::uint32_t>(i));
+    }
+    EXPECT_EQ(image.Read(expected_), wanted_);
+}
+
+TEST_P(Toolchains, HostCompilerCompilesTheHeader) {
+    WriteFile(dir_.Path() / "data.h", FormatCase(made_, Options(DataFormat::C)));
+    WriteFile(dir_.Path() / "main.c", HostProgram(expected_));
+    ASSERT_TRUE(RunTool(dir_, "cc -std=c99 -Wall -Werror -pedantic -o facts main.c && ./facts >facts.txt", "cc.log"));
+    EXPECT_EQ(ReadFactLines(ReadFile(dir_.Path() / "facts.txt")), wanted_);
+}
+
+struct LibspectrumTapeDeleter {
+    void operator()(libspectrum_tape* tape) const { libspectrum_tape_free(tape); }
+};
+
+// Each block as libspectrum reads it back from the image: flag, body, checksum.
+std::vector<std::string> ReadTapeBlocks(const std::string& image) {
+    std::unique_ptr<libspectrum_tape, LibspectrumTapeDeleter> tape(libspectrum_tape_alloc());
+    const auto* bytes = reinterpret_cast<const libspectrum_byte*>(image.data());
+    if (libspectrum_tape_read(tape.get(), bytes, image.size(), LIBSPECTRUM_ID_TAPE_TAP, "data.tap") !=
+        LIBSPECTRUM_ERROR_NONE) {
+        return {"(unreadable)"};
+    }
+    std::vector<std::string> blocks;
+    libspectrum_tape_iterator it;
+    for (libspectrum_tape_block* block = libspectrum_tape_iterator_init(&it, tape.get()); block != nullptr;
+         block = libspectrum_tape_iterator_next(&it)) {
+        if (libspectrum_tape_block_type(block) != LIBSPECTRUM_TAPE_BLOCK_ROM) {
+            blocks.emplace_back("(not a standard block)");
+            continue;
+        }
+        const auto* data = libspectrum_tape_block_data(block);
+        blocks.emplace_back(reinterpret_cast<const char*>(data), libspectrum_tape_block_data_length(block));
+    }
+    return blocks;
+}
+
+std::string Word(unsigned value) { return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8)}; }
+
+TEST_P(Toolchains, TapeHoldsEachRunAsACodeFile) {
+    std::vector<TapeFile> files;
+    std::string listed;  // what tzxlist must say of each file's two blocks
+    for (std::size_t run = 0; run < made_.binaries.size(); ++run) {
+        const auto start = static_cast<std::uint16_t>(run == 0 ? kDefaultTapeStart : 24576 + 1000 * run);
+        const std::string length = std::to_string(made_.binaries[run].size());
+        files.push_back({TapeName("level", run + 1), start, made_.binaries[run]});
+        std::string name = files.back().name;
+        name.resize(10, ' ');
+        listed += "Bytes: \"" + name + "\" CODE  " + std::to_string(start) + ", " + length + "\nChecksum: PASS\n" +
+                  "Datablock length: " + length + "\nChecksum: PASS\n";
+    }
+    const std::string image = MakeTapeImage(files);
+    WriteFile(dir_.Path() / "data.tap", image);
+
+    const std::vector<std::string> blocks = ReadTapeBlocks(image);
+    ASSERT_EQ(blocks.size(), 2 * files.size());
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        const std::string& header = blocks[2 * k];
+        const std::string& data = blocks[2 * k + 1];
+        std::string name = files[k].name;
+        name.resize(10, ' ');
+        const std::string body = std::string(1, '\x03') + name + Word(static_cast<unsigned>(files[k].bytes.size())) +
+                                 Word(files[k].start) + Word(32768);
+        ASSERT_EQ(header.size(), 19u);
+        EXPECT_EQ(header.substr(0, 18), std::string(1, '\0') + body) << "header of run " << k + 1;
+        ASSERT_EQ(data.size(), made_.binaries[k].size() + 2);
+        EXPECT_EQ(data.substr(0, data.size() - 1), "\xFF" + made_.binaries[k]) << "data of run " << k + 1;
+        for (const std::string* block : {&header, &data}) {
+            std::uint8_t sum = 0;
+            for (char c : *block) sum ^= static_cast<std::uint8_t>(c);
+            EXPECT_EQ(sum, 0) << "the checksum makes every block's bytes XOR to zero; run " << k + 1;
+        }
+    }
+
+    ASSERT_TRUE(RunTool(dir_, "tzxlist data.tap", "tzxlist.txt"));
+    std::string titles;
+    std::istringstream lines(ReadFile(dir_.Path() / "tzxlist.txt"));
+    for (std::string line; std::getline(lines, line);) {
+        const auto text = line.find_first_not_of(' ');
+        if (text == std::string::npos) continue;
+        line.erase(0, text);
+        if (line.rfind("Checksum:", 0) == 0) {
+            titles += line.find("(PASS)") != std::string::npos ? "Checksum: PASS\n" : line + "\n";
+        } else if (line.rfind("Bytes:", 0) == 0 || line.rfind("Datablock length:", 0) == 0) {
+            titles += line + "\n";
+        }
+    }
+    EXPECT_EQ(titles, listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, Toolchains, ::testing::ValuesIn(kToolCases),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+}  // namespace
+}  // namespace zxmaze::testing
