@@ -1,9 +1,13 @@
-// A default run (128 x 64, the window's defaults) whole and phase by phase.
+// A default run (128 x 64, the window's defaults) whole and phase by phase, and two other cases
+// whole: a 128 x 128 maze with 30 halls of up to 8 cells, and a default run in random-node mode.
+// The generator takes its vector kernels where the processor has them; ZXMAZE_PORTABLE=1 in the
+// environment measures the portable ones.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -19,8 +23,13 @@ namespace {
 class DefaultHost : public RunInput, public RunDisplay {
 public:
     std::string listingPath = "labirint.txt";
+    // The settings that differ from the defaults.
+    std::map<SettingField, std::string> changed;
 
-    std::string SettingText(SettingField field) const override { return std::string(EntryOf(field).defaultText); }
+    std::string SettingText(SettingField field) const override {
+        const auto found = changed.find(field);
+        return found != changed.end() ? found->second : std::string(EntryOf(field).defaultText);
+    }
     std::string CodeText(CodeField field) const override { return std::string(EntryOf(field).defaultText); }
     FileCoding Coding() const override { return FileCoding::BytePerCell; }
     bool StepByStep() const override { return false; }
@@ -31,9 +40,15 @@ public:
     void ShowError(std::string_view) override {}
 };
 
-void BM_DefaultRunListingInMemory(benchmark::State& state) {
-    DefaultHost host;
+// Says which kernels were measured.
+void LabelKernels(benchmark::State& state, const MazeGenerator& generator) {
+    state.SetLabel(generator.Kernels() == KernelChoice::Vector ? "vector kernels" : "portable kernels");
+}
+
+void RunListingInMemory(benchmark::State& state, DefaultHost host, bool randomNode) {
     MazeGenerator generator;
+    generator.SetRandomNodeMode(randomNode);
+    LabelKernels(state, generator);
     std::uint64_t seed = 0;
     for (auto _ : state) {
         GenerateMaze(generator, host, host, seed++);
@@ -43,7 +58,20 @@ void BM_DefaultRunListingInMemory(benchmark::State& state) {
         benchmark::DoNotOptimize(listing.data());
     }
 }
+
+void BM_DefaultRunListingInMemory(benchmark::State& state) { RunListingInMemory(state, DefaultHost(), false); }
 BENCHMARK(BM_DefaultRunListingInMemory)->Unit(benchmark::kMicrosecond);
+
+// The README's picture: --columns 128 --rows 128 --halls 30 --max-hall 8.
+void BM_Run128x128ThirtyHallsListingInMemory(benchmark::State& state) {
+    DefaultHost host;
+    host.changed = {{SettingField::Rows, "128"}, {SettingField::HallCount, "30"}, {SettingField::MaxHallSize, "8"}};
+    RunListingInMemory(state, host, false);
+}
+BENCHMARK(BM_Run128x128ThirtyHallsListingInMemory)->Unit(benchmark::kMicrosecond);
+
+void BM_RandomNodeRunListingInMemory(benchmark::State& state) { RunListingInMemory(state, DefaultHost(), true); }
+BENCHMARK(BM_RandomNodeRunListingInMemory)->Unit(benchmark::kMicrosecond);
 
 // Into a tmpfs folder where there is one, so the figure is the writer's cost, not the disk's.
 void BM_DefaultRunListingToFile(benchmark::State& state) {
@@ -67,6 +95,7 @@ template <typename Phase>
 void TimePhase(benchmark::State& state, int phasesBefore, Phase phase) {
     DefaultHost host;
     MazeGenerator generator;
+    LabelKernels(state, generator);
     std::uint64_t seed = 0;
     for (auto _ : state) {
         state.PauseTiming();

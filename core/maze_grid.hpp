@@ -12,9 +12,8 @@ inline constexpr int kGridSize = 128;
 // earlier runs left there.
 //
 // Each column is stored with a margin of never-written cells around it (two columns on each side,
-// two rows above and six below), so the corridor growth can read a node's whole neighbourhood as
-// a few 8-byte words without a bounds check: what it reads in the margin it masks off by its own
-// bounds tests.
+// two rows above and six below), so the corridor growth can update the open tests around a cell
+// (kept in a grid of this shape) as 8-byte words without a bounds check.
 class MazeGrid {
 public:
     static constexpr int kMarginColumns = 2;
@@ -27,6 +26,7 @@ public:
     // Cell (x, y); cell (x + dx, y + dy) is dx * kColumnStride + dy further on. Valid for x in
     // -2..129 and y in -2..133, margin included.
     const std::uint8_t* Cell(int x, int y) const { return &cells_[Index(x, y)]; }
+    std::uint8_t* MutableCell(int x, int y) { return &cells_[Index(x, y)]; }
 
 private:
     static std::size_t Index(int x, int y) {

@@ -12,10 +12,24 @@ public:
 
     std::uint64_t Next() {
         state_ += kGamma;
-        std::uint64_t z = state_;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+        return Mix(state_);
+    }
+
+    // The state: the next draw is DrawAfter(State(), 1).
+    std::uint64_t State() const { return state_; }
+
+    // The k-th draw after `state`, without the k - 1 before it: every draw only adds the constant to
+    // the state and then mixes it, so draw k mixes state + k * constant (wrapping modulo 2^64).
+    static constexpr std::uint64_t DrawAfter(std::uint64_t state, std::uint64_t k) { return Mix(state + k * kGamma); }
+
+    static constexpr std::uint64_t Mix(std::uint64_t z) {
+        z = MixUpToLastStep(z);
         return z ^ (z >> 31);
+    }
+    // The mix without its last step, which leaves the top 33 bits as they are.
+    static constexpr std::uint64_t MixUpToLastStep(std::uint64_t z) {
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+        return (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
     }
 
     // Passes over `count` draws at once: each draw only adds the constant to the state.
@@ -37,8 +51,10 @@ public:
     static constexpr double RealOf(std::uint64_t bits) { return static_cast<double>(bits) * 0x1.0p-53; }
     static constexpr std::uint8_t PercentOf(std::uint64_t bits) { return static_cast<std::uint8_t>(RealOf(bits) * 100.0); }
 
-private:
+    // What each draw adds to the state.
     static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ULL;
+
+private:
     std::uint64_t state_ = 0;
 };
 
@@ -51,6 +67,10 @@ public:
 
     // Whether the percent of the draw with these bits is below the percent.
     bool Below(std::uint64_t bits) const { return bits < limit_; }
+
+    // The same question asked of a draw's top byte (its bits >> 45): settled by the byte alone
+    // unless the byte is the limit's own top byte, 0..256 (256: every draw is below).
+    unsigned TopByte() const { return static_cast<unsigned>(limit_ >> 45); }
 
 private:
     static constexpr std::uint64_t kDrawCount = 1ULL << 53;

@@ -62,9 +62,53 @@ struct Piece {
     }
 };
 
+std::string Header(int lastX, int lastY) {
+    return "; maze " + std::to_string(lastX + 1) + "x" + std::to_string(lastY + 1) + "\r\n\r\n";
+}
+
+bool AllOneCharacter(const CodeTexts& texts) {
+    return std::all_of(texts.begin(), texts.end(), [](const std::string& text) { return text.size() == 1; });
+}
+
+// With every text one character long, each entry of a row is four characters ("#0" and the text, or
+// "#" and the texts of a pair, then a comma) and a row is a fixed pattern: the rows are laid out
+// whole, then each cell's character is put in its place, column by column as the grid lies.
+std::string FormatOneCharacterListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding,
+                                      const CodeTexts& texts) {
+    const auto table = TextByValue(texts);
+    std::array<char, 256> character{};
+    for (std::size_t value = 0; value < table.size(); ++value) character[value] = table[value][0];
+
+    const bool bytePerCell = coding == FileCoding::BytePerCell;
+    const std::size_t entries = bytePerCell ? static_cast<std::size_t>(lastX + 1) : static_cast<std::size_t>(lastX / 2 + 1);
+    const std::string header = Header(lastX, lastY);
+    const std::size_t rowLength = 5 + 4 * entries - 1 + 2;  // "defb ", entries, no comma after the last, CR LF
+    std::string pattern(rowLength, ',');
+    pattern.replace(0, 5, "defb ");
+    for (std::size_t k = 0; k < entries; ++k) pattern.replace(5 + 4 * k, 2, "#0");  // "0": the byte coding's
+    pattern.replace(rowLength - 2, 2, "\r\n");
+    std::string out(header.size() + static_cast<std::size_t>(lastY + 1) * rowLength, '\0');
+    std::memcpy(out.data(), header.data(), header.size());
+    for (int y = 0; y <= lastY; ++y) {
+        std::memcpy(out.data() + header.size() + static_cast<std::size_t>(y) * rowLength, pattern.data(), rowLength);
+    }
+    // Cell (x, y)'s character: the byte coding's entry x is "#0c"; the half-byte coding's entry
+    // x / 2 is "#lr" (with an odd width the right cell of the last pair lies right of the maze).
+    const int lastColumn = bytePerCell ? lastX : 2 * static_cast<int>(entries) - 1;
+    char* first = out.data() + header.size() + 5;
+    for (int x = 0; x <= lastColumn; ++x) {
+        const std::size_t place = bytePerCell ? 4 * static_cast<std::size_t>(x) + 2
+                                              : 4 * static_cast<std::size_t>(x / 2) + 1 + static_cast<std::size_t>(x % 2);
+        const std::uint8_t* column = grid.Cell(x, 0);
+        for (int y = 0; y <= lastY; ++y) first[static_cast<std::size_t>(y) * rowLength + place] = character[column[y]];
+    }
+    return out;
+}
+
 }  // namespace
 
 std::string FormatListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding, const CodeTexts& texts) {
+    if (AllOneCharacter(texts)) return FormatOneCharacterListing(grid, lastX, lastY, coding, texts);
     const auto table = TextByValue(texts);
     const bool bytePerCell = coding == FileCoding::BytePerCell;
     // Each cell's entry: "#0" and its text in the byte coding; in the half-byte coding the left cell
@@ -78,7 +122,7 @@ std::string FormatListing(const MazeGrid& grid, int lastX, int lastY, FileCoding
         right.emplace_back(std::string(text));
     }
 
-    const std::string header = "; maze " + std::to_string(lastX + 1) + "x" + std::to_string(lastY + 1) + "\r\n\r\n";
+    const std::string header = Header(lastX, lastY);
     // Room for the longest entries everywhere; the unused rest is cut off at the end.
     std::size_t longest = 0;
     for (std::size_t v = 0; v < left.size(); ++v) longest = std::max(longest, left[v].text.size() + right[v].text.size());

@@ -36,48 +36,59 @@ Step StepOf(Direction direction) {
     }
 }
 
-// 0x80 in each byte of `word` that is not 0 (a closed cell), and 0 in each byte that is.
-std::uint64_t ClosedBytes(std::uint64_t word) {
-    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-    return (((word & kLow7) + kLow7) | word) & ~kLow7;
+// The first open cell in [from, end), or end.
+const std::uint8_t* FindOpen(const std::uint8_t* from, const std::uint8_t* end) {
+    const void* open = std::memchr(from, CellValue(CellCode::Corridor), static_cast<std::size_t>(end - from));
+    return open == nullptr ? end : static_cast<const std::uint8_t*>(open);
 }
 
-// The direction tests at one node, all four at once. A test passes when the look-ahead block (the
-// step cell, its two neighbours across the direction and the three cells beyond) lies in the
-// maze and none of its six cells is open. The bounds are plain integer comparisons, so a bound
-// such as LastY - 1 never wraps.
-//
-// Without branches, which the random outcomes would keep mispredicting: each of the columns x - 2
-// .. x + 2 is read as one word whose bytes are the rows y - 2 .. y + 5, and each block is closed
-// when its bytes are closed in every column it spans.
-unsigned OpenDirectionsAt(const MazeGrid& grid, Node node, int lastX, int lastY) {
-    static_assert(std::endian::native == std::endian::little, "the byte masks take row y - 2 as the lowest byte");
-    const int x = node.x;
-    const int y = node.y;
-    std::uint64_t closed[5];  // columns x - 2 .. x + 2
-    for (int dx = -2; dx <= 2; ++dx) {
-        std::uint64_t word;
-        std::memcpy(&word, grid.Cell(x + dx, y - 2), sizeof word);
-        closed[dx + 2] = ClosedBytes(word);
-    }
-    constexpr std::uint64_t kRowsAbove = 0x8080ULL;        // rows y - 2, y - 1
-    constexpr std::uint64_t kRowsBelow = 0x8080000000ULL;  // rows y + 1, y + 2
-    constexpr std::uint64_t kRowsBeside = 0x80808000ULL;   // rows y - 1 .. y + 1
-    const std::uint64_t across = closed[1] & closed[2] & closed[3];  // columns x - 1 .. x + 1
-    const std::uint64_t before = closed[0] & closed[1];              // columns x - 2, x - 1
-    const std::uint64_t after = closed[3] & closed[4];               // columns x + 1, x + 2
-    const bool up = (0 < x) & (x < lastX) & (y > 1) & ((across & kRowsAbove) == kRowsAbove);
-    const bool down = (0 < x) & (x < lastX) & (y < lastY - 1) & ((across & kRowsBelow) == kRowsBelow);
-    const bool left = (0 < y) & (y < lastY) & (x > 1) & ((before & kRowsBeside) == kRowsBeside);
-    const bool right = (0 < y) & (y < lastY) & (x < lastX - 1) & ((after & kRowsBeside) == kRowsBeside);
-    return (up ? DirectionBit(Direction::Up) : 0U) | (down ? DirectionBit(Direction::Down) : 0U) |
-           (left ? DirectionBit(Direction::Left) : 0U) | (right ? DirectionBit(Direction::Right) : 0U);
+Direction DirectionOfTop(std::uint8_t top) { return static_cast<Direction>(1 + (top >> 6)); }
+
+// What opening a cell closes, for the columns x - 2 .. x + 2 around it, each a word whose bytes
+// are the rows y - 2 .. y + 5 of the open-test masks (lowest byte first): a test fails once any
+// cell of its look-ahead block is open, so the cell ends the up tests of the two nodes below it
+// and of their neighbours left and right, the down tests of the two above, and so on.
+constexpr std::uint64_t RowBytes(unsigned r0, unsigned r1, unsigned r2, unsigned r3, unsigned r4) {
+    return std::uint64_t{r0} | std::uint64_t{r1} << 8 | std::uint64_t{r2} << 16 | std::uint64_t{r3} << 24 | std::uint64_t{r4} << 32;
+}
+constexpr unsigned kUp = 1U << static_cast<unsigned>(Direction::Up);
+constexpr unsigned kDown = 1U << static_cast<unsigned>(Direction::Down);
+constexpr unsigned kLeft = 1U << static_cast<unsigned>(Direction::Left);
+constexpr unsigned kRight = 1U << static_cast<unsigned>(Direction::Right);
+constexpr std::uint64_t kClosedByOpening[5] = {
+    RowBytes(0, kRight, kRight, kRight, 0),                                     // column x - 2
+    RowBytes(kDown, kDown | kRight, kRight, kUp | kRight, kUp),                 // column x - 1
+    RowBytes(kDown, kDown, 0, kUp, kUp),                                        // column x
+    RowBytes(kDown, kDown | kLeft, kLeft, kUp | kLeft, kUp),                    // column x + 1
+    RowBytes(0, kLeft, kLeft, kLeft, 0),                                        // column x + 2
+};
+
+// 0x80 in each byte of `tops` (top bytes of direction draws) whose direction is in `open`.
+// Branch-free: the draw is the byte's top two bits, high bit h and low bit l.
+std::uint64_t OpenDraws(std::uint64_t tops, unsigned open) {
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
+    const std::uint64_t high = tops & kTopBits;
+    const std::uint64_t low = (tops << 1) & kTopBits;
+    const auto all = [&](Direction direction) { return 0 - static_cast<std::uint64_t>((open & DirectionBit(direction)) != 0); };
+    return (~high & ~low & kTopBits & all(Direction::Up)) | (~high & low & all(Direction::Down)) |
+           (high & ~low & kTopBits & all(Direction::Left)) | (high & low & all(Direction::Right));
 }
 
 }  // namespace
 
 void MazeGenerator::GrowCorridors(GrowthObserver& observer) {
+    PrepareOpenTests();
     state_.MaxNodeCount = nodes_.Count();
+    if (!observer.WatchesAttempts() && settings_.AttemptsPerNode != 0) {
+        if (kernels_ == KernelChoice::Vector) {
+            draws_.Start(random_.State(), kernels_);
+            GrowWithDrawsAhead(draws_);
+        } else {
+            DrawsOnDemand draws(random_.State());
+            GrowWithDrawsAhead(draws);
+        }
+        return;
+    }
     do {
         ChooseNode();
         state_.Carved = false;
@@ -86,11 +97,126 @@ void MazeGenerator::GrowCorridors(GrowthObserver& observer) {
     } while (nodes_.Count() != 0);
 }
 
-// The attempts of one node choice, until one opens something or AttemptsPerNode are made. This is
-// where a run spends most of its time. The grid does not change until an attempt passes, which
-// ends the node choice, so the open directions are worked out once, up front, without branches.
+// The direction tests of a node depend on the grid only through which cells are open, and opening
+// a cell can only make tests fail. So every cell's passing tests are kept as a mask: the bounds
+// first (each test's bounds are a condition on the column times a condition on the row), then each
+// open cell closes the tests it blocks; OpenCell keeps the masks up to date from there.
+void MazeGenerator::PrepareOpenTests() {
+    const int lastX = settings_.LastX;
+    const int lastY = settings_.LastY;
+    std::array<std::uint8_t, kGridSize> byRow{};
+    for (int y = 0; y <= lastY; ++y) {
+        byRow[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>((y > 1 ? kUp : 0U) | (y < lastY - 1 ? kDown : 0U) |
+                                                                      (0 < y && y < lastY ? kLeft | kRight : 0U));
+    }
+    for (int x = 0; x <= lastX; ++x) {
+        const unsigned byColumn = (0 < x && x < lastX ? kUp | kDown : 0U) | (x > 1 ? kLeft : 0U) | (x < lastX - 1 ? kRight : 0U);
+        std::uint8_t* column = openTests_.MutableCell(x, 0);
+        for (int y = 0; y <= lastY; ++y) column[y] = static_cast<std::uint8_t>(byRow[static_cast<std::size_t>(y)] & byColumn);
+    }
+    // The start cell, and a hall numbered 0 (the 255th hall) if there is one.
+    for (int x = 0; x <= lastX; ++x) {
+        const std::uint8_t* column = grid_.Cell(x, 0);
+        const std::uint8_t* end = column + lastY + 1;
+        for (const std::uint8_t* open = FindOpen(column, end); open != end; open = FindOpen(open + 1, end)) {
+            CloseTestsAround(x, static_cast<int>(open - column));
+        }
+    }
+}
+
+void MazeGenerator::CloseTestsAround(int x, int y) {
+    for (int dx = -2; dx <= 2; ++dx) {
+        std::uint8_t* rows = openTests_.MutableCell(x + dx, y - 2);
+        std::uint64_t word;
+        std::memcpy(&word, rows, sizeof word);
+        word &= ~kClosedByOpening[dx + 2];
+        std::memcpy(rows, &word, sizeof word);
+    }
+}
+
+// The first of the next `count` draws whose direction is open, or `count`: eight at a time from
+// the batch of top bytes.
+std::size_t FirstOpenDraw(const DrawStream& draws, unsigned open, std::size_t count) {
+    for (std::size_t k = 0; k < count; k += 8) {
+        std::uint64_t hits = OpenDraws(draws.TopWord(k), open);
+        if (count - k < 8) hits &= (std::uint64_t{1} << (8 * (count - k))) - 1;
+        if (hits != 0) return k + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
+    }
+    return count;
+}
+
+// One by one when each draw is made on demand; a node with no open direction makes none.
+std::size_t FirstOpenDraw(const DrawsOnDemand& draws, unsigned open, std::size_t count) {
+    if (open == 0) return count;
+    for (std::size_t k = 0; k < count; ++k) {
+        if ((open & DirectionBit(DirectionOfTop(draws.Top(k)))) != 0) return k;
+    }
+    return count;
+}
+
+// The whole growth without a step display, where a run spends most of its time. The draws are
+// read ahead of the random source, from a batch made in advance (DrawStream) or one at a time
+// (DrawsOnDemand); their outcomes are the same as drawing them in turn, since a draw never depends
+// on what the draws before it decided. Within a node choice the grid does not change until an
+// attempt passes, so the attempts after the first are a search for the first draw whose direction
+// is open; a node that gets nowhere simply takes all its draws, the last of which is its direction.
+template <typename Draws>
+void MazeGenerator::GrowWithDrawsAhead(Draws& draws) {
+    const int attempts = settings_.AttemptsPerNode;  // 1..255 here
+    const std::size_t redraws = static_cast<std::size_t>(attempts - 1);
+    const PercentLimit keepAbove(settings_.KeepCorridorPercent + 1);
+    const PercentLimit sameAbove(settings_.SameDirectionPercent + 1);
+    const bool randomNode = state_.RandomNodeMode;
+    Direction direction = state_.CurrentDirection;
+    std::uint16_t current = 0;
+    do {
+        draws.Reserve(4 + redraws);
+        current = nodes_.Count();
+        if (randomNode) {
+            const bool other = !draws.Below(0, keepAbove);
+            if (other) {
+                const double number = RandomSource::RealOf(draws.Whole(1) >> 11) * static_cast<double>(current) + 1.0;
+                current = static_cast<std::uint16_t>(static_cast<std::int64_t>(number));
+            }
+            draws.Take(other ? 2 : 1);
+        }
+        const Node node = nodes_.Entry(current);
+        const unsigned open = openTests_.At(node.x, node.y);
+        if (!draws.Below(0, sameAbove)) {
+            direction = DirectionOfTop(draws.Top(1));
+            draws.Take(2);
+        } else {
+            draws.Take(1);
+        }
+        bool carved = (open & DirectionBit(direction)) != 0;
+        if (!carved && redraws > 0) {
+            const std::size_t first = FirstOpenDraw(draws, open, redraws);
+            carved = first < redraws;
+            const std::size_t taken = carved ? first + 1 : redraws;
+            direction = DirectionOfTop(draws.Top(taken - 1));
+            draws.Take(taken);
+        }
+        if (carved) {
+            CarveStep(node, direction);
+            state_.MaxNodeCount = std::max(state_.MaxNodeCount, nodes_.Count());
+        } else {
+            nodes_.Remove(current);
+        }
+    } while (nodes_.Count() != 0);
+    random_.Reseed(draws.State());
+    // The state as the attempt-by-attempt loop leaves it: the last node choice got nowhere.
+    state_.CurrentNode = current;
+    state_.CurrentDirection = direction;
+    state_.AttemptCounter = static_cast<std::uint8_t>(attempts);
+    state_.Carved = false;
+}
+
+// The attempts of one node choice, until one opens something or AttemptsPerNode are made, one by
+// one for the step display. The grid does not change until an attempt passes, which ends the node
+// choice, so the open directions are read once, up front.
 void MazeGenerator::MakeAttempts(GrowthObserver& observer) {
-    const unsigned open = OpenDirections();
+    const Node node = nodes_.Entry(state_.CurrentNode);
+    const unsigned open = openTests_.At(node.x, node.y);
     state_.AttemptCounter = 0;
     do {
         ++state_.AttemptCounter;  // 8-bit: after 255 it reads 0, and that attempt counts as a first one again
@@ -110,7 +236,7 @@ void MazeGenerator::MakeAttempts(GrowthObserver& observer) {
 // report the attempt to a watcher. True when the attempts of this node choice are over.
 bool MazeGenerator::EndAttempt(GrowthObserver& observer, bool passed) {
     if (passed) {
-        CarveStep(state_.CurrentDirection);
+        CarveStep(nodes_.Entry(state_.CurrentNode), state_.CurrentDirection);
         state_.Carved = true;
     }
     if (nodes_.Count() > state_.MaxNodeCount) state_.MaxNodeCount = nodes_.Count();
@@ -135,11 +261,6 @@ void MazeGenerator::FailRemainingAttempts() {
     state_.AttemptCounter = static_cast<std::uint8_t>(attempts);  // 256 reads 0
 }
 
-// A bit per direction whose test would pass at the current node.
-unsigned MazeGenerator::OpenDirections() const {
-    return OpenDirectionsAt(grid_, nodes_.Entry(state_.CurrentNode), settings_.LastX, settings_.LastY);
-}
-
 void MazeGenerator::ChooseNode() {
     if (state_.RandomNodeMode && PercentDrawAbove(random_, settings_.KeepCorridorPercent)) {
         const double number = random_.Real() * static_cast<double>(nodes_.Count()) + 1.0;
@@ -149,9 +270,9 @@ void MazeGenerator::ChooseNode() {
     }
 }
 
+
 // Opens the step cell, or the whole hall it belongs to.
-void MazeGenerator::CarveStep(Direction direction) {
-    const Node node = nodes_.Entry(state_.CurrentNode);
+void MazeGenerator::CarveStep(Node node, Direction direction) {
     const int x = node.x;
     const int y = node.y;
     const Step step = StepOf(direction);
@@ -165,6 +286,7 @@ void MazeGenerator::CarveStep(Direction direction) {
 
 void MazeGenerator::OpenCell(int x, int y) {
     grid_.At(x, y) = CellValue(CellCode::Corridor);
+    CloseTestsAround(x, y);
     nodes_.Append(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y));
     picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), CellCode::Corridor);
 }

@@ -1,32 +1,131 @@
+#include <bit>
+#include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 #include "generator/maze_generator.hpp"
 
 namespace zxmaze {
 namespace {
 
-// Cell (x + dx, y + dy) of a cell pointer is cell[dx * kColumnStride + dy].
-constexpr int kLeft = -MazeGrid::kColumnStride;
-constexpr int kRight = MazeGrid::kColumnStride;
-constexpr int kUp = -1;
-constexpr int kDown = 1;
+// The decoration works on whole columns at once: bit y of a Column stands for row y (a maze has
+// at most 128 rows).
+__extension__ typedef unsigned __int128 Column;
 
-// All eight neighbours open: open cells hold 0, so their bits or-ed together are 0.
-bool AllNeighboursOpen(const std::uint8_t* cell) {
-    return (cell[kLeft + kUp] | cell[kUp] | cell[kRight + kUp] | cell[kLeft] | cell[kRight] |
-            cell[kLeft + kDown] | cell[kDown] | cell[kRight + kDown]) == CellValue(CellCode::Corridor);
+constexpr Column kOne = 1;
+
+// Bits 0..count - 1.
+Column LowBits(int count) { return count >= 128 ? ~Column{0} : (kOne << count) - 1; }
+
+// Which of bytes[0..count - 1] (count <= 128) are below and which equal `value`, bit k for byte k.
+struct ByteComparison {
+    Column below = 0;
+    Column equal = 0;
+};
+
+// Eight bytes at a time in a word: the byte's high bit and its low seven bits compared apart, so no
+// borrow crosses from one byte to the next; the 0x80 bits are then gathered into eight bits.
+ByteComparison CompareBytesPortable(const std::uint8_t* bytes, int count, std::uint8_t value) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::uint64_t values = value * 0x0101010101010101ULL;
+    const auto gather = [](std::uint64_t highBits) { return ((highBits >> 7) * 0x0102040810204080ULL) >> 56; };
+    ByteComparison result;
+    for (int half = 0; half < count; half += 64) {
+        std::uint64_t below = 0;
+        std::uint64_t equal = 0;
+        const int end = count - half < 64 ? count - half : 64;
+        for (int k = 0; k < end; k += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + half + k, static_cast<std::size_t>(end - k < 8 ? end - k : 8));
+            const std::uint64_t lowSevenReach = (word | kHigh) - (values & kLow7);  // high bit: low 7 bits >= value's
+            const std::uint64_t differ = word ^ values;
+            below |= gather((~word & values & kHigh) | (~differ & ~lowSevenReach & kHigh)) << k;
+            equal |= gather(~(((differ & kLow7) + kLow7) | differ) & kHigh) << k;
+        }
+        // The bytes past `count` read as 0 and may compare below: cut off.
+        const std::uint64_t valid = end == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << end) - 1;
+        result.below |= Column{below & valid} << half;
+        result.equal |= Column{equal & valid} << half;
+    }
+    return result;
 }
 
-// Two orthogonal neighbours still type-1 wall with the open diagonal between them: turning this
-// wall into a type-2 wall would change the look of a corridor's inner corner.
-// Evaluated without short cuts: the cells are in cache, a mispredicted branch is not.
-bool IsInnerCorner(const std::uint8_t* cell) {
-    const bool wallAbove = cell[kUp] == CellCode::Wall1;
-    const bool wallBelow = cell[kDown] == CellCode::Wall1;
-    const bool wallLeft = cell[kLeft] == CellCode::Wall1;
-    const bool wallRight = cell[kRight] == CellCode::Wall1;
-    return (wallAbove & wallRight & (cell[kRight + kUp] == CellCode::Corridor)) |
-           (wallLeft & wallAbove & (cell[kLeft + kUp] == CellCode::Corridor)) |
-           (wallLeft & wallBelow & (cell[kLeft + kDown] == CellCode::Corridor)) |
-           (wallRight & wallBelow & (cell[kRight + kDown] == CellCode::Corridor));
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZXMAZE_HAS_VECTOR_KERNELS 1
+// 64 bytes per compare, straight into a bit mask; the masked loads read nothing past `count`.
+__attribute__((target("avx512f,avx512bw"))) ByteComparison CompareBytesVector(const std::uint8_t* bytes, int count,
+                                                                              std::uint8_t value) {
+    const __m512i values = _mm512_set1_epi8(static_cast<char>(value));
+    ByteComparison result;
+    for (int k = 0; k < count; k += 64) {
+        const int left = count - k;
+        const __mmask64 valid = left >= 64 ? ~__mmask64{0} : (__mmask64{1} << left) - 1;
+        const __m512i word = _mm512_maskz_loadu_epi8(valid, bytes + k);
+        result.below |= Column{_mm512_mask_cmplt_epu8_mask(valid, word, values)} << k;
+        result.equal |= Column{_mm512_mask_cmpeq_epu8_mask(valid, word, values)} << k;
+    }
+    return result;
+}
+#endif
+
+ByteComparison CompareBytes(const std::uint8_t* bytes, int count, std::uint8_t value, KernelChoice kernels) {
+#ifdef ZXMAZE_HAS_VECTOR_KERNELS
+    if (kernels == KernelChoice::Vector) return CompareBytesVector(bytes, count, value);
+#endif
+    (void)kernels;
+    return CompareBytesPortable(bytes, count, value);
+}
+
+// The draws of one column of one sweep: their top bytes, and where they sit among the draws.
+struct ColumnDraws {
+    const std::uint8_t* tops;
+    int count;
+    std::uint64_t state;  // the state before this column's first draw
+    KernelChoice kernels;
+
+    // Bit y + 1 for each draw y whose percent is below the limit: the draws are the rows 1..count.
+    Column Below(const PercentLimit& limit) const {
+        const unsigned limitTop = limit.TopByte();
+        if (limitTop > 0xFF) return LowBits(count) << 1;  // every draw is below
+        const ByteComparison byTop = CompareBytes(tops, count, static_cast<std::uint8_t>(limitTop), kernels);
+        Column below = byTop.below;
+        // A top byte equal to the limit's own does not settle it: those few draws are made whole.
+        for (Column ties = byTop.equal; ties != 0; ties &= ties - 1) {
+            const int k = CountTrailingZeros(ties);
+            if (limit.Below(RandomSource::DrawAfter(state, static_cast<std::uint64_t>(k) + 1) >> 11)) below |= kOne << k;
+        }
+        return below << 1;
+    }
+
+    static int CountTrailingZeros(Column bits) {
+        const auto low = static_cast<std::uint64_t>(bits);
+        return low != 0 ? std::countr_zero(low) : 64 + std::countr_zero(static_cast<std::uint64_t>(bits >> 64));
+    }
+};
+
+// Bit y set where bit y - 1 (Up) or y + 1 (Down) of `rows` is set.
+Column Up(Column rows) { return rows << 1; }
+Column Down(Column rows) { return rows >> 1; }
+
+// Of each run of consecutive bits, the first, third, fifth ... ones.
+Column EveryOtherFromRunStart(Column run) {
+    const Column even = ~Column{0} / 3;  // 0x5555...: the even rows
+    const Column starts = run & ~Up(run);
+    // Adding a bit at a run's start carries through the run and clears it: what is left are the
+    // runs that start on an odd row.
+    const Column runsFromEven = run & ~(run + (starts & even));
+    return (runsFromEven & even) | (run & ~runsFromEven & ~even);
+}
+
+// W[y] = generate[y] | (propagate[y] & W[y - 1]): a run of propagate bits is in W when the bit just
+// before it is a generate bit (the two never share a bit).
+Column CarryDown(Column generate, Column propagate) {
+    const Column starts = propagate & ~Up(propagate);
+    const Column unfed = starts & ~Up(generate);
+    return generate | (propagate & (propagate + unfed));  // the carry clears each unfed run
 }
 
 }  // namespace
@@ -36,42 +135,86 @@ void MazeGenerator::Decorate(int x, int y, CellCode code) {
     picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), code);
 }
 
+// The first sweep visits the inner area column by column, each from the top, and each change is
+// seen by the cells after it; sweeps 2 to 4 (enemies left, enemies right, boxes) then each visit
+// the inner area again. Every visited cell takes one percent draw, whether or not it can change.
+//
+// Here each column is worked out at once, as bit masks of its open and type-1 wall cells and of
+// its draws: the column left of it is final, the one right of it untouched. Within the column a
+// change is seen by the cell below only: a pillar closes the cell above the next one (so pillars
+// in a run of candidates alternate), and a type-2 wall ends the wall above the next cell (so a
+// cell that needs the wall above to be an inner corner follows the cell above; CarryDown). The
+// enemies and boxes of a column depend on its own cells only, and its draws sit at fixed places
+// in sweeps 2 to 4, so they are placed as soon as the column is done.
 void MazeGenerator::DecorateMaze() {
-    // Inner area only, column outer and row inner; each change is seen by the cells after it.
-    // One percent draw per visited cell, taken whether or not the cell can change.
     const int lastInnerX = settings_.LastX - 1;
-    const int lastInnerY = settings_.LastY - 1;
+    const int rows = settings_.LastY - 1;  // the inner rows 1..rows
     const int middle = settings_.LastX / 2;  // the middle column belongs to the left part
+    const std::uint64_t inner = static_cast<std::uint64_t>(lastInnerX) * static_cast<std::uint64_t>(rows);
+    const std::uint64_t start = random_.State();
+    const Column innerRows = LowBits(rows) << 1;
+    const Column mazeRows = LowBits(settings_.LastY + 1);
 
-    // A local copy of the random source: the compiler can keep it in a register, where the member
-    // would be stored and reloaded around every grid write (a byte store may alias anything).
-    RandomSource random = random_;
     const PercentLimit pillar(settings_.PillarPercent);
     const PercentLimit wall2(settings_.Wall2Percent);
-    for (int x = 1; x <= lastInnerX; ++x) {
-        for (int y = 1; y <= lastInnerY; ++y) {
-            const std::uint64_t draw = random.Bits();
-            const std::uint8_t* cell = grid_.Cell(x, y);
-            const bool allOpen = AllNeighboursOpen(cell);
-            if (pillar.Below(draw) & allOpen) Decorate(x, y, CellCode::Pillar);
-            // On the cell's value after the pillar rule, with the same draw.
-            const bool innerCorner = IsInnerCorner(cell);
-            if (wall2.Below(draw) & (*cell == CellCode::Wall1) & !innerCorner) Decorate(x, y, CellCode::Wall2);
-        }
-    }
+    const PercentLimit enemyLeft(settings_.EnemyLeftPercent);
+    const PercentLimit enemyRight(settings_.EnemyRightPercent);
+    const PercentLimit box(settings_.BoxPercent);
 
-    auto scatter = [&](int firstX, int lastX, PercentLimit chance, CellCode code) {
-        for (int x = firstX; x <= lastX; ++x) {
-            for (int y = 1; y <= lastInnerY; ++y) {
-                const bool fires = chance.Below(random.Bits());
-                if (fires & (grid_.At(x, y) == CellCode::Corridor)) Decorate(x, y, code);
-            }
-        }
+    // Open (0) cells are below 1, type-1 walls equal to it.
+    const auto cellsOf = [&](int x) {
+        ByteComparison cells = CompareBytes(grid_.Cell(x, 0), settings_.LastY + 1, CellValue(CellCode::Wall1), kernels_);
+        cells.below &= mazeRows;
+        return cells;
     };
-    scatter(1, middle, PercentLimit(settings_.EnemyLeftPercent), CellCode::Enemy);
-    scatter(middle + 1, lastInnerX, PercentLimit(settings_.EnemyRightPercent), CellCode::Enemy);
-    scatter(1, lastInnerX, PercentLimit(settings_.BoxPercent), CellCode::Box);
-    random_ = random;
+    const auto decorateRows = [&](int x, Column changed, CellCode code) {
+        for (; changed != 0; changed &= changed - 1) Decorate(x, ColumnDraws::CountTrailingZeros(changed), code);
+    };
+    ByteComparison left = cellsOf(0);
+    ByteComparison here = cellsOf(1);
+    // All the draws of the three sweeps at once: sweep s's draw for cell (x, y) is number
+    // s * inner + (x - 1) * rows + y after the start.
+    decorationDraws_.resize(static_cast<std::size_t>(3 * inner));
+    FillTopBytes(start, decorationDraws_.data(), decorationDraws_.size(), kernels_);
+    for (int x = 1; x <= lastInnerX; ++x) {
+        const ByteComparison right = cellsOf(x + 1);
+        const std::uint64_t before = static_cast<std::uint64_t>(x - 1) * static_cast<std::uint64_t>(rows);
+        const auto drawsOf = [&](std::uint64_t sweep) {
+            const std::uint64_t first = sweep * inner + before;
+            return ColumnDraws{decorationDraws_.data() + first, rows, start + first * RandomSource::kGamma, kernels_};
+        };
+        const ColumnDraws first = drawsOf(0);
+        const ColumnDraws enemies = drawsOf(1);
+        const ColumnDraws boxes = drawsOf(2);
+
+        // Pillars: all eight neighbours open, the one above as the pillar rule left it.
+        const Column openAcross = [](Column open) { return open & Up(open) & Down(open); }(left.below) &
+                                  [](Column open) { return open & Up(open) & Down(open); }(right.below);
+        const Column pillars = EveryOtherFromRunStart(first.Below(pillar) & openAcross & Up(here.below) &
+                                                      Down(here.below) & innerRows);
+        const Column open = here.below & ~pillars;
+        const Column wall1 = here.equal & ~pillars;
+        // Type-2 walls: a type-1 wall that is no inner corner. The corners with the wall above
+        // need that wall still type-1 (it may have just become type 2); the ones with the wall
+        // below see it untouched.
+        const Column cornerAbove = (right.equal & Up(right.below)) | (left.equal & Up(left.below));
+        const Column cornerBelow =
+            Down(here.equal) & ((left.equal & Down(left.below)) | (right.equal & Down(right.below)));
+        const Column candidates = first.Below(wall2) & wall1 & ~cornerBelow & innerRows;
+        const Column needAbove = Up(wall1) & cornerAbove;
+        const Column walls2 = CarryDown(candidates & ~needAbove, candidates & needAbove);
+        // Enemies, then boxes, on the cells still open.
+        const Column enemyCells = enemies.Below(x <= middle ? enemyLeft : enemyRight) & open & innerRows;
+        const Column boxCells = boxes.Below(box) & open & ~enemyCells & innerRows;
+
+        decorateRows(x, pillars, CellCode::Pillar);
+        decorateRows(x, walls2, CellCode::Wall2);
+        decorateRows(x, enemyCells, CellCode::Enemy);
+        decorateRows(x, boxCells, CellCode::Box);
+        left = {open, wall1 & ~walls2};
+        here = right;
+    }
+    random_.Skip(3 * inner);
 }
 
 }  // namespace zxmaze

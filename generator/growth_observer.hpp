@@ -12,8 +12,10 @@ class GrowthObserver {
 public:
     virtual ~GrowthObserver() = default;
 
-    // Whether to be told of every attempt. Asked again after every attempt, so the answer may
-    // change during a growth; while it is no, a stuck node's attempts are also decided at once.
+    // Whether to be told of every attempt. Asked when the growth starts: a no there lets the whole
+    // growth run at once, without asking again. After a yes it is asked after every attempt, so
+    // the watching may stop during a growth; while it is no, a stuck node's attempts are also
+    // decided at once.
     virtual bool WatchesAttempts() const = 0;
     // An attempt has ended: the largest node count so far, and the picture as it stands now.
     virtual void AttemptEnded(std::uint16_t maxNodeCount, const Picture& picture) = 0;

@@ -2,10 +2,12 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "core/maze_grid.hpp"
 #include "core/picture.hpp"
 #include "core/random_source.hpp"
+#include "generator/draw_bytes.hpp"
 #include "generator/generator_state.hpp"
 #include "generator/growth_observer.hpp"
 #include "generator/node_list.hpp"
@@ -27,6 +29,10 @@ public:
 
     // The node-choice mode: false grows the newest node, true sometimes a random one.
     void SetRandomNodeMode(bool on) { state_.RandomNodeMode = on; }
+
+    // The build of the batch kernels: vector where the processor has it (see DefaultKernelChoice).
+    void SetKernels(KernelChoice kernels) { kernels_ = kernels; }
+    KernelChoice Kernels() const { return kernels_; }
 
     const MazeGrid& Grid() const { return grid_; }
     // The grid as the corridors left it, before the decoration: the halls still closed there are
@@ -68,8 +74,11 @@ private:
     void MakeAttempts(GrowthObserver& observer);
     bool EndAttempt(GrowthObserver& observer, bool passed);
     void FailRemainingAttempts();
-    unsigned OpenDirections() const;
-    void CarveStep(Direction direction);
+    void PrepareOpenTests();
+    void CloseTestsAround(int x, int y);
+    template <typename Draws>
+    void GrowWithDrawsAhead(Draws& draws);
+    void CarveStep(Node node, Direction direction);
     void CarveHall();
     void OpenCell(int x, int y);
     void Decorate(int x, int y, CellCode code);
@@ -81,6 +90,12 @@ private:
     GeneratorSettings settings_;
     Picture picture_;
     RandomSource random_;
+    // Growth: for each cell, a bit per direction (as DirectionBit) whose test would pass there.
+    MazeGrid openTests_;
+    DrawStream draws_;
+    // Decoration: the top bytes of all its draws.
+    std::vector<std::uint8_t> decorationDraws_;
+    KernelChoice kernels_ = DefaultKernelChoice();
     // By hall number: the rectangle each hall of this run was marked in, cut to the maze. Every
     // cell holding a hall's number lies in it, so CarveHall scans only that, in the same order.
     std::array<HallBounds, 256> hallBounds_{};

@@ -4,11 +4,13 @@
 
 #include <memory>
 #include <ostream>
+#include <random>
 #include <tuple>
 
 #include "generator/maze_generator.hpp"
 #include "preview/picture_pixels.hpp"
 #include "support/grid_text.hpp"
+#include "support/literal_generator.hpp"
 
 namespace zxmaze::testing {
 namespace {
@@ -226,6 +228,66 @@ TEST(DecorationPaint, PaintsEachChangedCell) {
     EXPECT_EQ(colourAt(2, 2), std::tuple(0, 0, 0)) << "type-2 wall";
     EXPECT_EQ(colourAt(1, 1), std::tuple(255, 0, 0)) << "enemy";
     EXPECT_EQ(colourAt(0, 0), std::tuple(255, 255, 255)) << "the border was not painted";
+}
+
+// The decoration works a column at a time on bit masks; the plainly written model visits cell by
+// cell. Random grids with large open patches (long runs of pillar candidates, also across row 64),
+// walls with open diagonals (inner corners that follow the cell above) and unopened hall values,
+// at the largest and at odd sizes, must come out alike, with the same number of draws.
+TEST(DecorationAgainstModel, RandomGridsComeOutAlike) {
+    std::mt19937_64 cells(20261212);
+    const struct {
+        int columns;
+        int rows;
+        int openPercent;
+        Percents percents;
+    } kCases[] = {
+        {128, 128, 85, {100, 100, 50, 50, 50}}, {128, 128, 50, {70, 60, 10, 20, 30}},
+        {128, 128, 30, {100, 30, 0, 100, 1}},   {100, 90, 95, {50, 100, 2, 6, 1}},
+        {77, 66, 60, {100, 20, 2, 6, 1}},       {3, 3, 50, {100, 100, 100, 100, 100}},
+        {128, 2, 80, {100, 100, 100, 100, 100}}, {5, 128, 75, {90, 90, 40, 40, 40}},
+    };
+    std::uint64_t seed = 77;
+    for (const auto& c : kCases) {
+        for (int round = 0; round < 4; ++round, ++seed) {
+            SCOPED_TRACE(std::to_string(c.columns) + " x " + std::to_string(c.rows) + ", seed " + std::to_string(seed));
+            auto generator = std::make_unique<MazeGenerator>();
+            auto model = std::make_unique<LiteralGenerator>();
+            GeneratorSettings& s = generator->MutableSettings();
+            s.LastX = static_cast<std::uint8_t>(c.columns - 1);
+            s.LastY = static_cast<std::uint8_t>(c.rows - 1);
+            s.PillarPercent = static_cast<std::uint8_t>(c.percents.pillar);
+            s.Wall2Percent = static_cast<std::uint8_t>(c.percents.wall2);
+            s.EnemyLeftPercent = static_cast<std::uint8_t>(c.percents.enemyLeft);
+            s.EnemyRightPercent = static_cast<std::uint8_t>(c.percents.enemyRight);
+            s.BoxPercent = static_cast<std::uint8_t>(c.percents.box);
+            for (int x = 0; x < kGridSize; ++x) {
+                for (int y = 0; y < kGridSize; ++y) {
+                    const auto roll = static_cast<int>(cells() % 100);
+                    const auto value = static_cast<std::uint8_t>(roll < c.openPercent ? 0 : roll % 7 == 0 ? roll : 1);
+                    generator->MutableGrid().At(x, y) = value;
+                    model->grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)] = value;
+                }
+            }
+            generator->Random().Reseed(seed);
+            generator->DecorateMaze();
+            model->Decorate(s, seed);
+            RandomSource modelNext;
+            modelNext.Reseed(model->RandomState());
+            EXPECT_EQ(generator->Random().Next(), modelNext.Next()) << "a different number of draws";
+            int differences = 0;
+            for (int x = 0; x < kGridSize; ++x) {
+                for (int y = 0; y < kGridSize; ++y) {
+                    const auto expected = model->grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)];
+                    if (generator->Grid().At(x, y) != expected && ++differences <= 5) {
+                        ADD_FAILURE() << "cell (" << x << ", " << y << "): " << int(generator->Grid().At(x, y)) << " instead of "
+                                      << int(expected);
+                    }
+                }
+            }
+            if (::testing::Test::HasFailure()) return;
+        }
+    }
 }
 
 }  // namespace

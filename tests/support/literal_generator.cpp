@@ -126,7 +126,18 @@ void LiteralGenerator::Run(const GeneratorSettings& settings, std::uint64_t seed
         }
     } while (nodeCount_ != 0);
 
-    // Decoration.
+    DecorateGrid();
+}
+
+void LiteralGenerator::Decorate(const GeneratorSettings& settings, std::uint64_t seed) {
+    s_ = settings;
+    state_ = seed;
+    DecorateGrid();
+}
+
+void LiteralGenerator::DecorateGrid() {
+    const int lastX = s_.LastX;
+    const int lastY = s_.LastY;
     auto at = [&](int x, int y) -> std::uint8_t& { return grid[static_cast<std::size_t>(x)][static_cast<std::size_t>(y)]; };
     for (int x = 1; x <= lastX - 1; ++x) {
         for (int y = 1; y <= lastY - 1; ++y) {

@@ -21,6 +21,9 @@ public:
     // One run after a successful settings intake.
     void Run(const GeneratorSettings& settings, std::uint64_t seed);
 
+    // Only the decoration, of `grid` as it is.
+    void Decorate(const GeneratorSettings& settings, std::uint64_t seed);
+
     // The random source's state after the last run.
     std::uint64_t RandomState() const { return state_; }
 
@@ -28,6 +31,7 @@ private:
     double Real();
     std::uint8_t Percent();
     void PickDirection();
+    void DecorateGrid();
     bool TestDirection(const std::string& text, int x, int y);
     void Append(int x, int y);
 
