@@ -1,6 +1,5 @@
 #include "app/design_font.hpp"
 
-#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 
@@ -11,25 +10,30 @@ constexpr int kPointSize = 8;
 // Narrower than this a caption gets hard to read; better cut off a few pixels then.
 constexpr int kNarrowestStretch = 70;
 
-bool CaptionsFit(const QFont& font, const QList<QLabel*>& labels) {
-    const QFontMetrics metrics(font);
-    for (const QLabel* label : labels) {
-        if (metrics.horizontalAdvance(label->text()) > label->width()) return false;
-    }
-    return true;
+bool CaptionFits(const QFont& font, const QLabel& label) {
+    return QFontMetrics(font).horizontalAdvance(label.text()) <= label.width();
 }
 
 }  // namespace
 
-QFont DesignFont(const QWidget& form) {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+QFont DesignFont() {
+    QFont font(QStringLiteral("Liberation Sans"));
     font.setPointSize(kPointSize);
-    const QList<QLabel*> labels = form.findChildren<QLabel*>();
-    for (int stretch = QFont::Unstretched; stretch > kNarrowestStretch; --stretch) {
-        font.setStretch(stretch);
-        if (CaptionsFit(font, labels)) break;
-    }
     return font;
+}
+
+void ApplyDesignFont(QWidget& form) {
+    const QFont font = DesignFont();
+    form.setFont(font);
+    for (QLabel* label : form.findChildren<QLabel*>()) {
+        if (CaptionFits(font, *label)) continue;
+        QFont narrowed = font;
+        for (int stretch = QFont::Unstretched - 1; stretch > kNarrowestStretch; --stretch) {
+            narrowed.setStretch(stretch);
+            if (CaptionFits(narrowed, *label)) break;
+        }
+        label->setFont(narrowed);
+    }
 }
 
 }  // namespace zxmaze

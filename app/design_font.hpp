@@ -6,9 +6,12 @@ class QWidget;
 
 namespace zxmaze {
 
-// The platform's UI font at 8 points, the size the layout was drawn for. Where that font runs wider
-// than the layout's captions allow, it is narrowed just enough for every label of `form` to fit the
-// width the layout gives it, so no caption is cut off or runs into its field.
-QFont DesignFont(const QWidget& form);
+// The font the layout was drawn for: 8 points of a sans serif whose captions come close to filling their
+// labels at its natural width (Liberation Sans, from Debian's fonts-liberation2).
+QFont DesignFont();
+
+// Gives `form` the design font. Each label whose caption would not fit gets a font narrowed just enough,
+// so nothing is cut off or runs into its field; every other control keeps the natural width.
+void ApplyDesignFont(QWidget& form);
 
 }  // namespace zxmaze

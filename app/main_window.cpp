@@ -2,7 +2,9 @@
 
 #include <QButtonGroup>
 #include <QCoreApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QMoveEvent>
 #include <QScreen>
 #include <algorithm>
 #include <chrono>
@@ -11,6 +13,7 @@
 #include "app/application_title.hpp"
 #include "app/design_font.hpp"
 #include "app/picture_view.hpp"
+#include "app/queued_input.hpp"
 #include "run/maze_run.hpp"
 #include "ui_form1.h"
 
@@ -52,13 +55,14 @@ MainWindow::MainWindow(SeedSource nextSeed) : ui_(std::make_unique<Ui::Form1>())
 
     label7Width_ = ui_->Label7->width();
     ui_->Label6->setText(QStringLiteral("zxmaze " ZXMAZE_VERSION));
-    setFont(DesignFont(*this));
+    ApplyDesignFont(*this);
+    setWindowIcon(ProgramIcon());
 
     // A dialog frame: a close box only; the form fixes the size.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setBackgroundRole(QPalette::Button);
     setAutoFillBackground(true);
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen();
 
     // A radio group's items are numbered from 0 down the group.
     ui_->RadioGroup1Items->setId(ui_->RadioGroup1Item0, 0);
@@ -66,8 +70,10 @@ MainWindow::MainWindow(SeedSource nextSeed) : ui_(std::make_unique<Ui::Form1>())
     ui_->RadioGroup2Items->setId(ui_->RadioGroup2Item0, 0);
     ui_->RadioGroup2Items->setId(ui_->RadioGroup2Item1, 1);
 
-    // The window opens with the focus on the first control of the tab order, the button.
+    // The window opens with the focus on the first control of the tab order, the button. Enter presses
+    // the focused button as Space does, as in a dialog.
     ui_->Button1->setFocus();
+    ui_->Button1->setAutoDefault(true);
     connect(ui_->Button1, &QPushButton::clicked, this, &MainWindow::Button1Click);
     connect(ui_->RadioGroup1Items, &QButtonGroup::idClicked, this, &MainWindow::RadioGroup1Click);
 }
@@ -78,6 +84,32 @@ MainWindow::~MainWindow() = default;
 void MainWindow::Button1Click() {
     RunAndReport(generator_, *this, *this, nextSeed_());
     ShowPictureOnNextPaint();
+    DropQueuedInput();
+}
+
+QIcon MainWindow::ProgramIcon() {
+    QIcon icon;
+    for (const int size : {48, 64, 128}) icon.addFile(QStringLiteral(":/icons/zxmaze-%1.png").arg(size));
+    return icon;
+}
+
+// Places the whole window, frame included, in the middle of the screen. Before the window manager has
+// framed the window its frame is not known, and the window alone is centred.
+void MainWindow::CentreOnScreen() {
+    const QScreen* screen = this->screen();
+    if (screen == nullptr) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());  // a window's position is its frame's
+}
+
+// The window manager adds the title bar after the window is shown, moving the window down by it; the
+// first move that comes with a frame centres the window again, with its frame. Later moves are the user's.
+void MainWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    if (centredWithFrame_ || !isVisible() || frameGeometry() == geometry()) return;
+    centredWithFrame_ = true;
+    CentreOnScreen();
 }
 
 // Two separate tests, so that no chosen item at all changes nothing. Edit1 keeps its text either way.
@@ -137,7 +169,7 @@ void MainWindow::ShowError(std::string_view text) {
 }
 
 // During a run only ShowPicture and ShowStep reach the screen; everything else shows when the window next
-// paints, which is after the click or while an error box is open.
+// paints, which is once the run is over or while an error box is open.
 void MainWindow::ShowPictureOnNextPaint() {
     ui_->Image1->Show(generator_.Preview());
     ui_->Image1->update();

@@ -10,7 +10,9 @@
 #include "run/run_display.hpp"
 #include "run/run_input.hpp"
 
+class QIcon;
 class QLineEdit;
+class QMoveEvent;
 
 namespace Ui {
 class Form1;
@@ -45,17 +47,23 @@ public:
     void ShowStep(std::string_view status, const Picture& picture) override;
     void ShowError(std::string_view text) override;
 
+protected:
+    void moveEvent(QMoveEvent* event) override;
+
 private slots:
     void Button1Click();
     void RadioGroup1Click();
 
 private:
+    static QIcon ProgramIcon();
+    void CentreOnScreen();
     void ShowPictureOnNextPaint();
 
     std::unique_ptr<Ui::Form1> ui_;
     std::array<QLineEdit*, kSettingCount> settingEdits_{};  // in the order of SettingField
     std::array<QLineEdit*, kCodeCount> codeEdits_{};        // in the order of CodeField
     int label7Width_ = 0;                        // as designed, before any status
+    bool centredWithFrame_ = false;              // once the window manager has framed the window
     MazeGenerator generator_;
     StepPause pause_;
     SeedSource nextSeed_;

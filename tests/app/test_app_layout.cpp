@@ -1,10 +1,12 @@
 // The window as it opens: every control where the layout puts it, with its text, state and place in
-// the tab order; the frame, font and background; and the node-choice radio group.
+// the tab order; the frame, font, icon and background; and the node-choice radio group.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QButtonGroup>
-#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -192,25 +194,52 @@ TEST_F(Window, IsAFixedDialogWithACloseBoxCentredOnTheScreen) {
     EXPECT_EQ(window_.geometry().center(), window_.screen()->availableGeometry().center());
 }
 
-TEST_F(Window, UsesTheUiFontAtEightPointsAndEveryCaptionFits) {
+// The layout was drawn for an 8-point font whose captions fill their labels. Liberation Sans comes close:
+// every control shows it at its natural width, except labels whose caption would not fit, which are
+// narrowed just enough and never by more than a tenth.
+TEST_F(Window, ShowsLiberationSansAtEightPointsNarrowingOnlyCaptionsThatDoNotFit) {
     const QFont font = window_.font();
     EXPECT_EQ(font.pointSize(), 8);
-    EXPECT_EQ(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    EXPECT_EQ(QFontInfo(font).family(), "Liberation Sans");
+    EXPECT_EQ(font.stretch(), QFont::AnyStretch);
     for (const Control& control : kControls) {
         SCOPED_TRACE(control.name);
         const QWidget& widget = Find(control.name);
-        EXPECT_EQ(widget.font(), font);
-        if (qobject_cast<const QLabel*>(&widget)) {
-            EXPECT_LE(widget.fontMetrics().horizontalAdvance(TextOf(widget)), widget.width());
-        } else if (qobject_cast<const QAbstractButton*>(&widget)) {
-            EXPECT_LE(widget.sizeHint().width(), widget.width());
+        const auto* label = qobject_cast<const QLabel*>(&widget);
+        if (label == nullptr) {
+            EXPECT_EQ(widget.font(), font);
+            if (qobject_cast<const QAbstractButton*>(&widget)) {
+                EXPECT_LE(widget.sizeHint().width(), widget.width());
+            }
+            continue;
+        }
+        EXPECT_EQ(widget.font().family(), font.family());
+        EXPECT_EQ(widget.font().pointSize(), 8);
+        const int width = QFontMetrics(widget.font()).horizontalAdvance(label->text());
+        EXPECT_LE(width, widget.width());
+        if (QFontMetrics(font).horizontalAdvance(label->text()) <= widget.width()) {
+            EXPECT_EQ(widget.font(), font);  // fits as it is
+        } else {
+            EXPECT_GE(widget.font().stretch(), 90);
+            QFont wider = widget.font();
+            wider.setStretch(widget.font().stretch() + 1);
+            EXPECT_GT(QFontMetrics(wider).horizontalAdvance(label->text()), widget.width()) << "narrowed more than needed";
         }
     }
     for (const RadioItem& item : kRadioItems) {
         const QAbstractButton* button = ItemsOf(Find(item.group)).at(item.index);
+        EXPECT_EQ(button->font(), font) << item.text;
         EXPECT_LE(button->sizeHint().width(), button->width()) << item.text;
         EXPECT_LE(button->sizeHint().height(), button->height()) << item.text;
     }
+}
+
+TEST_F(Window, HasTheProgramIconAtEachDrawnSize) {
+    const QIcon icon = window_.windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{48, 48}, {64, 64}, {128, 128}}));
+    // The icon's corner is the maze's blue wall.
+    EXPECT_EQ(icon.pixmap(48).toImage().pixelColor(0, 0), QColor(0, 0, 0xc0));
 }
 
 TEST_F(Window, ShowsTheButtonFaceColourWhereThePictureWillBeBeforeTheFirstRun) {

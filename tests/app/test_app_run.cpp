@@ -5,9 +5,12 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -34,6 +37,7 @@ using testing::TempDir;
 using testing::WriteFile;
 
 constexpr std::uint64_t kSeed = 20240611;
+int seedsDrawn = 0;  // one for each run the window starts
 
 std::vector<std::uint8_t> RgbBytes(const QImage& image) {
     const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
@@ -114,7 +118,10 @@ protected:
 
     TempDir folder_;
     fs::path previousFolder_;
-    MainWindow window_{[] { return kSeed; }};
+    MainWindow window_{[] {
+        ++seedsDrawn;
+        return kSeed;
+    }};
 };
 
 TEST_F(WindowRun, DefaultPressWritesShowsAndReportsA128By64Maze) {
@@ -295,7 +302,8 @@ void PrintTo(const StepDisplay& display, std::ostream* out) { *out << (display.s
 class StepByStep : public WindowRun, public ::testing::WithParamInterface<StepDisplay> {};
 
 // A 3 x 3 maze with one attempt: the only node cannot grow, so the run makes exactly one attempt
-// (and one busy wait, when stepping).
+// (and one busy wait, when stepping). Once the run is over, before the click returns, the window paints
+// the finished picture and status once.
 TEST_P(StepByStep, OnlyClearingAndEachAttemptReachTheScreenDuringARun) {
     Edit("Edit4").setText("3");
     Edit("Edit5").setText("3");
@@ -311,6 +319,12 @@ TEST_P(StepByStep, OnlyClearingAndEachAttemptReachTheScreenDuringARun) {
     EXPECT_TRUE(Click().empty());
     image1.recording = label7.recording = false;
 
+    ASSERT_FALSE(pictures.empty());
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(RgbBytes(pictures.back()), RgbBytes(Picture()));
+    EXPECT_EQ(statuses.back(), "Maximal volume of nodes: 1");
+    pictures.pop_back();
+    statuses.removeLast();
     ASSERT_EQ(static_cast<int>(pictures.size()), GetParam().picturePaints);
     EXPECT_TRUE(AllWhite(pictures.front()));
     if (pictures.size() > 1) {
@@ -330,6 +344,62 @@ TEST_P(StepByStep, OnlyClearingAndEachAttemptReachTheScreenDuringARun) {
 INSTANTIATE_TEST_SUITE_P(Table, StepByStep,
                          ::testing::Values(StepDisplay{false, 1, {}},
                                            StepDisplay{true, 2, {QString::fromUtf8("макс.количество узлов: 1")}}));
+
+// Enter presses the focused button as Space does, as the button of a dialog would.
+TEST_F(WindowRun, EnterReturnAndSpaceOnTheFocusedButtonEachStartOneRun) {
+    auto& button = Control<QPushButton>("Button1");
+    ASSERT_EQ(QApplication::focusWidget(), &button);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        fs::remove(folder_.Path() / "labirint.txt");
+        const int before = seedsDrawn;
+        QTest::keyClick(&button, key);
+        EXPECT_EQ(seedsDrawn - before, 1);
+        EXPECT_TRUE(fs::exists(folder_.Path() / "labirint.txt"));
+    }
+}
+
+// Queues a click and a press of Space at `button`, as the window system holds them while a run blocks
+// the window.
+void QueueClickAndKey(QPushButton& button) {
+    const QPointF centre = QRectF(button.rect()).center();
+    const QPointF global = button.mapToGlobal(centre);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QCoreApplication::postEvent(&button, new QMouseEvent(type, centre, global, Qt::LeftButton,
+                                                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                                                              Qt::NoModifier));
+    }
+    QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " "));
+    QCoreApplication::postEvent(&button, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " "));
+}
+
+// Clicks made at a window that did not answer are not orders for more runs; the next click after the
+// run is.
+TEST_F(WindowRun, ClicksMadeWhileARunBlocksTheWindowStartNoFurtherRun) {
+    Edit("Edit4").setText("3");
+    Edit("Edit5").setText("3");
+    Edit("Edit6").setText("0");
+    Edit("Edit3").setText("1");
+    Control<QCheckBox>("CheckBox1").setChecked(true);
+    auto& button = Control<QPushButton>("Button1");
+    // The run's first paint, its clearing, is the moment to click.
+    int paints = 0;
+    PaintRecorder image1(Control<PictureView>("Image1"), [&] {
+        if (paints++ == 0) QueueClickAndKey(button);
+    });
+
+    const int before = seedsDrawn;
+    image1.recording = true;
+    QTest::mouseClick(&button, Qt::LeftButton);
+    image1.recording = false;
+    QCoreApplication::processEvents();
+    ASSERT_GE(paints, 1);
+    EXPECT_EQ(seedsDrawn - before, 1);
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(seedsDrawn - before, 3);
+}
 
 }  // namespace
 }  // namespace zxmaze
