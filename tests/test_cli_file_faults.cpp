@@ -730,12 +730,15 @@ TEST_P(KilledWriter, LeavesTheOldOrTheNewListingWhole) {
     const auto start = std::chrono::steady_clock::now();
     WriteFileSafely(path, second);
     WriteFileSafely(path, kPrevious);
-    const auto window = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) * 2 + std::chrono::microseconds(100);
+    auto window = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start) * 2 + std::chrono::microseconds(100);
 
     std::mt19937_64 random(20240611);
     std::set<std::string> seen;
     int leftovers = 0;
-    for (int kill = 0; kill < 25; ++kill) {
+    // At least 25 signals, and more, over a longer window each time, until some landed after a
+    // write (a loaded machine writes slower than the measure above said).
+    for (int kill = 0; kill < 25 || (seen.size() < 2 && kill < 200); ++kill) {
+        if (kill > 0 && kill % 25 == 0) window *= 2;
         int started[2];
         ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
         const pid_t child = ::fork();
