@@ -48,7 +48,10 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
             if (options.png) WriteExtraFile("picture", ForRun(*options.png, run), EncodePng(generator.Preview()));
             if (run == options.count) outputs.Finish();
         } catch (const MazeError& error) {
-            host.ShowError(error.DisplayText());
+            // A setting's message names its option, so a script's author sees which one to mend.
+            const auto setting = error.Setting();
+            host.ShowError(setting ? std::string(EntryOf(*setting).option) + ": " + error.DisplayText()
+                                   : error.DisplayText());
             return 1;
         }
         out << "seed " << runSeed << ": " << host.Status() << '\n';

@@ -169,7 +169,7 @@ TEST(CountedRuns, StopAtABadSettingBeforeAnyFile) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--max-hall", "5a", "--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: '5a' is not a valid integer value.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: --max-hall: '5a' is not a valid integer value.\n");
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 

@@ -38,7 +38,7 @@ TEST(DoubleDashAsValue, GoesToItsField) {
     TempDir dir;
     const CliCall call = RunCliIn(dir.Path(), {"--seed", "1", "--halls", "--"});
     EXPECT_EQ(call.status, 1);
-    EXPECT_EQ(call.err, "zxmaze-cli: '--' is not a valid integer value.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: --halls: '--' is not a valid integer value.\n");
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 
