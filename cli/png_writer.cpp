@@ -2,59 +2,63 @@
 
 #include <png.h>
 
-#include <stdexcept>
+#include <array>
 #include <vector>
 
+#include "core/maze_error.hpp"
 #include "preview/picture_pixels.hpp"
 
 namespace zxmaze {
 namespace {
 
-void AppendToString(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-    out->append(reinterpret_cast<const char*>(data), length);
-}
-
-// Holds libpng's two structures for the length of one encoding.
-class PngWriteStruct {
-public:
-    PngWriteStruct() {
-        png_ = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-        if (png_ != nullptr) info_ = png_create_info_struct(png_);
-        if (png_ == nullptr || info_ == nullptr) {
-            png_destroy_write_struct(&png_, &info_);
-            throw std::bad_alloc();
-        }
-    }
-    PngWriteStruct(const PngWriteStruct&) = delete;
-    PngWriteStruct& operator=(const PngWriteStruct&) = delete;
-    ~PngWriteStruct() { png_destroy_write_struct(&png_, &info_); }
-
-    png_structp png_ = nullptr;
-    png_infop info_ = nullptr;
+// The picture has a handful of colours, so it is written as a palette PNG: one byte per pixel
+// before compression, and the same pixels when read back as RGB.
+struct PalettePixels {
+    std::vector<png_byte> colours;  // RGB triples
+    std::vector<png_byte> indices;  // one per pixel, rows from the top
 };
+
+PalettePixels ToPalette(const std::vector<std::uint8_t>& rgb) {
+    PalettePixels out;
+    out.indices.reserve(rgb.size() / 3);
+    for (std::size_t at = 0; at < rgb.size(); at += 3) {
+        std::size_t index = 0;
+        while (index * 3 < out.colours.size() &&
+               !std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(at), rgb.begin() + static_cast<std::ptrdiff_t>(at + 3),
+                           out.colours.begin() + static_cast<std::ptrdiff_t>(index * 3))) {
+            ++index;
+        }
+        if (index * 3 == out.colours.size()) out.colours.insert(out.colours.end(), &rgb[at], &rgb[at] + 3);
+        out.indices.push_back(static_cast<png_byte>(index));
+    }
+    return out;
+}
 
 }  // namespace
 
+// libpng's simplified writing API reports failure by its return value, not by a long jump, so
+// every object here is destroyed as usual whatever happens.
 std::string EncodePng(const Picture& picture) {
-    std::string out;
-    PngWriteStruct writer;
-    png_structp png = writer.png_;
-    // libpng reports errors by longjmp; with the output in memory the only one is running out of memory.
-    if (setjmp(png_jmpbuf(png))) throw std::bad_alloc();
-    png_set_write_fn(png, &out, AppendToString, nullptr);
-    // Mazes are large flat areas: fast compression already shrinks them well.
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, writer.info_, kPictureSize, kPictureSize, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, writer.info_);
-    const std::vector<std::uint8_t> rgb = PicturePixels(picture);
-    const auto* pixels = rgb.data();
-    for (int row = 0; row < kPictureSize; ++row) {
-        png_write_row(png, pixels + static_cast<std::size_t>(row) * kPictureSize * 3);
+    const PalettePixels palette = ToPalette(PicturePixels(picture));
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = kPictureSize;
+    image.height = kPictureSize;
+    image.format = PNG_FORMAT_RGB_COLORMAP;
+    image.colormap_entries = static_cast<png_uint_32>(palette.colours.size() / 3);
+
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, palette.indices.data(), 0, palette.colours.data()) != 0) {
+        std::string out(size, '\0');
+        if (png_image_write_to_memory(&image, out.data(), &size, 0, palette.indices.data(), 0,
+                                      palette.colours.data()) != 0) {
+            out.resize(size);
+            return out;
+        }
     }
-    png_write_end(png, nullptr);
-    return out;
+    const std::string reason = image.message;
+    png_image_free(&image);
+    throw MazeError("cannot encode the picture as PNG: " + reason);
 }
 
 }  // namespace zxmaze

@@ -6,7 +6,7 @@
 
 namespace zxmaze {
 
-// The picture as an 8-bit RGB PNG of 600 x 600 opaque pixels.
+// The picture as a PNG of 600 x 600 opaque pixels (with a palette: it has a handful of colours).
 std::string EncodePng(const Picture& picture);
 
 }  // namespace zxmaze
