@@ -22,6 +22,9 @@ unsigned DirectionBit(Direction direction) {
     return direction == Direction::None ? 0U : 1U << static_cast<unsigned>(direction);
 }
 
+// Whether `open` (a mask of DirectionBit) has `direction`. None is bit 0, never set in a mask.
+bool OpensTowards(unsigned open, Direction direction) { return ((open >> static_cast<unsigned>(direction)) & 1U) != 0; }
+
 struct Step {
     int dx;
     int dy;
@@ -81,11 +84,12 @@ void MazeGenerator::GrowCorridors(GrowthObserver& observer) {
     state_.MaxNodeCount = nodes_.Count();
     if (!observer.WatchesAttempts() && settings_.AttemptsPerNode != 0) {
         if (kernels_ == KernelChoice::Vector) {
-            draws_.Start(random_.State(), kernels_);
-            GrowWithDrawsAhead(draws_);
+            const std::size_t first = draws_.Start(random_.State(), kernels_);
+            state_.RandomNodeMode ? GrowWithDrawsAhead(draws_, first) : GrowNewestFirst(draws_, first);
         } else {
-            DrawsOnDemand draws(random_.State());
-            GrowWithDrawsAhead(draws);
+            DrawsOnDemand draws;
+            const std::size_t first = draws.Start(random_.State());
+            state_.RandomNodeMode ? GrowWithDrawsAhead(draws, first) : GrowNewestFirst(draws, first);
         }
         return;
     }
@@ -134,11 +138,13 @@ void MazeGenerator::CloseTestsAround(int x, int y) {
     }
 }
 
-// The first of the next `count` draws whose direction is open, or `count`: eight at a time from
-// the batch of top bytes.
-std::size_t FirstOpenDraw(const DrawStream& draws, unsigned open, std::size_t count) {
+namespace {
+
+// The first of the `count` draws from `at` whose direction is open, or `count`: eight at a time
+// from the batch of top bytes.
+std::size_t FirstOpenDraw(const DrawStream& draws, std::size_t at, unsigned open, std::size_t count) {
     for (std::size_t k = 0; k < count; k += 8) {
-        std::uint64_t hits = OpenDraws(draws.TopWord(k), open);
+        std::uint64_t hits = OpenDraws(draws.TopWord(at + k), open);
         if (count - k < 8) hits &= (std::uint64_t{1} << (8 * (count - k))) - 1;
         if (hits != 0) return k + static_cast<std::size_t>(std::countr_zero(hits)) / 8;
     }
@@ -146,55 +152,56 @@ std::size_t FirstOpenDraw(const DrawStream& draws, unsigned open, std::size_t co
 }
 
 // One by one when each draw is made on demand; a node with no open direction makes none.
-std::size_t FirstOpenDraw(const DrawsOnDemand& draws, unsigned open, std::size_t count) {
+std::size_t FirstOpenDraw(const DrawsOnDemand& draws, std::size_t at, unsigned open, std::size_t count) {
     if (open == 0) return count;
     for (std::size_t k = 0; k < count; ++k) {
-        if ((open & DirectionBit(DirectionOfTop(draws.Top(k)))) != 0) return k;
+        if (OpensTowards(open, DirectionOfTop(draws.Top(at + k)))) return k;
     }
     return count;
 }
 
+}  // namespace
+
 // The whole growth without a step display, where a run spends most of its time. The draws are
 // read ahead of the random source, from a batch made in advance (DrawStream) or one at a time
-// (DrawsOnDemand); their outcomes are the same as drawing them in turn, since a draw never depends
-// on what the draws before it decided. Within a node choice the grid does not change until an
-// attempt passes, so the attempts after the first are a search for the first draw whose direction
-// is open; a node that gets nowhere simply takes all its draws, the last of which is its direction.
+// (DrawsOnDemand), at a position `at` kept here; their outcomes are the same as drawing them in
+// turn, since a draw never depends on what the draws before it decided. Within a node choice the
+// grid does not change until an attempt passes, so the attempts after the first are a search for
+// the first draw whose direction is open; a node that gets nowhere simply takes all its draws, the
+// last of which is its direction. This loop is the one for random-node mode; GrowNewestFirst is
+// the other mode's.
 template <typename Draws>
-void MazeGenerator::GrowWithDrawsAhead(Draws& draws) {
+void MazeGenerator::GrowWithDrawsAhead(Draws& draws, std::size_t at) {
     const int attempts = settings_.AttemptsPerNode;  // 1..255 here
     const std::size_t redraws = static_cast<std::size_t>(attempts - 1);
     const PercentLimit keepAbove(settings_.KeepCorridorPercent + 1);
     const PercentLimit sameAbove(settings_.SameDirectionPercent + 1);
-    const bool randomNode = state_.RandomNodeMode;
     Direction direction = state_.CurrentDirection;
     std::uint16_t current = 0;
     do {
-        draws.Reserve(4 + redraws);
+        at = draws.Reserve(at, 4 + redraws);
         current = nodes_.Count();
-        if (randomNode) {
-            const bool other = !draws.Below(0, keepAbove);
-            if (other) {
-                const double number = RandomSource::RealOf(draws.Whole(1) >> 11) * static_cast<double>(current) + 1.0;
-                current = static_cast<std::uint16_t>(static_cast<std::int64_t>(number));
-            }
-            draws.Take(other ? 2 : 1);
+        const bool other = !draws.Below(at, keepAbove);
+        if (other) {
+            const double number = RandomSource::RealOf(draws.Whole(at + 1) >> 11) * static_cast<double>(current) + 1.0;
+            current = static_cast<std::uint16_t>(static_cast<std::int64_t>(number));
         }
+        at += other ? 2 : 1;
         const Node node = nodes_.Entry(current);
         const unsigned open = openTests_.At(node.x, node.y);
-        if (!draws.Below(0, sameAbove)) {
-            direction = DirectionOfTop(draws.Top(1));
-            draws.Take(2);
+        if (!draws.Below(at, sameAbove)) {
+            direction = DirectionOfTop(draws.Top(at + 1));
+            at += 2;
         } else {
-            draws.Take(1);
+            at += 1;
         }
-        bool carved = (open & DirectionBit(direction)) != 0;
+        bool carved = OpensTowards(open, direction);
         if (!carved && redraws > 0) {
-            const std::size_t first = FirstOpenDraw(draws, open, redraws);
+            const std::size_t first = FirstOpenDraw(draws, at, open, redraws);
             carved = first < redraws;
             const std::size_t taken = carved ? first + 1 : redraws;
-            direction = DirectionOfTop(draws.Top(taken - 1));
-            draws.Take(taken);
+            direction = DirectionOfTop(draws.Top(at + taken - 1));
+            at += taken;
         }
         if (carved) {
             CarveStep(node, direction);
@@ -203,9 +210,94 @@ void MazeGenerator::GrowWithDrawsAhead(Draws& draws) {
             nodes_.Remove(current);
         }
     } while (nodes_.Count() != 0);
-    random_.Reseed(draws.State());
+    random_.Reseed(draws.StateAt(at));
     // The state as the attempt-by-attempt loop leaves it: the last node choice got nowhere.
     state_.CurrentNode = current;
+    state_.CurrentDirection = direction;
+    state_.AttemptCounter = static_cast<std::uint8_t>(attempts);
+    state_.Carved = false;
+}
+
+// The same growth in the default mode, where the node grown is always the newest: the node list is
+// a stack, the node being grown stays in a register (a carved cell is the next node, a failed node
+// gives way to the one below it) and so do the stack's count and the draw position. A node with no
+// open direction fails all its attempts whatever they draw, so it only takes its draws (the
+// same-direction draw, a new direction if that says so, the redraws, the last of which is the
+// direction) and leaves; the runs of such nodes, the way back along finished corridors, are more
+// than half the node choices, and get a loop of their own that only counts draws.
+template <typename Draws>
+void MazeGenerator::GrowNewestFirst(Draws& draws, std::size_t at) {
+    const int attempts = settings_.AttemptsPerNode;  // 1..255 here
+    const std::size_t redraws = static_cast<std::size_t>(attempts - 1);
+    const PercentLimit sameAbove(settings_.SameDirectionPercent + 1);
+    Node* const stack = nodes_.Entries();
+    Direction direction = state_.CurrentDirection;
+    std::uint16_t most = state_.MaxNodeCount;
+    std::uint16_t count = nodes_.Count();
+    Node node = stack[count];
+    for (;;) {
+        unsigned open = openTests_.At(node.x, node.y);
+        if (open == 0) {
+            do {
+                at = draws.Reserve(at, 2 + redraws);
+                const std::size_t taken = (draws.Below(at, sameAbove) ? 1 : 2) + redraws;
+                if (taken > 1) direction = DirectionOfTop(draws.Top(at + taken - 1));
+                at += taken;
+                --count;
+                if (count == 0) break;
+                node = stack[count];
+                open = openTests_.At(node.x, node.y);
+            } while (open == 0);
+            if (count == 0) break;
+        }
+        at = draws.Reserve(at, 2 + redraws);
+        if (!draws.Below(at, sameAbove)) {
+            direction = DirectionOfTop(draws.Top(at + 1));
+            at += 2;
+        } else {
+            at += 1;
+        }
+        bool carved = OpensTowards(open, direction);
+        if (!carved && redraws > 0) {
+            const std::size_t first = FirstOpenDraw(draws, at, open, redraws);
+            carved = first < redraws;
+            const std::size_t taken = carved ? first + 1 : redraws;
+            direction = DirectionOfTop(draws.Top(at + taken - 1));
+            at += taken;
+        }
+        if (!carved) {
+            --count;
+            if (count == 0) break;
+            node = stack[count];
+            continue;
+        }
+        const Step step = StepOf(direction);
+        const int x = node.x + step.dx;
+        const int y = node.y + step.dy;
+        const std::uint8_t hall = grid_.At(x, y);
+        if (IsHallNumber(hall)) {
+            nodes_.SetCount(count);
+            state_.HallFound = hall;
+            CarveHall();
+            count = nodes_.Count();
+            node = stack[count];
+        } else {
+            // OpenCell, with the count kept here.
+            grid_.At(x, y) = CellValue(CellCode::Corridor);
+            CloseTestsAround(x, y);
+            node = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+            ++count;
+            stack[count] = node;
+            picture_.PaintCell(node.x, node.y, CellCode::Corridor);
+        }
+        most = std::max(most, count);
+    }
+    nodes_.SetCount(0);
+    random_.Reseed(draws.StateAt(at));
+    // The state as the attempt-by-attempt loop leaves it: the last node choice, the only node left,
+    // got nowhere.
+    state_.MaxNodeCount = most;
+    state_.CurrentNode = 1;
     state_.CurrentDirection = direction;
     state_.AttemptCounter = static_cast<std::uint8_t>(attempts);
     state_.Carved = false;
@@ -229,7 +321,7 @@ void MazeGenerator::MakeAttempts(GrowthObserver& observer) {
             FailRemainingAttempts();
             return;
         }
-    } while (!EndAttempt(observer, (open & DirectionBit(state_.CurrentDirection)) != 0));
+    } while (!EndAttempt(observer, OpensTowards(open, state_.CurrentDirection)));
 }
 
 // The end of every attempt: open the step cell if the direction test passed, keep MaxNodeCount,

@@ -49,15 +49,13 @@ void FillTopBytes(std::uint64_t state, std::uint8_t* out, std::size_t count, Ker
     FillTopBytesPortable(state, out, count);
 }
 
-void DrawStream::Refill() {
+std::size_t DrawStream::Refill(std::size_t position) {
     // The draws not yet taken move to the front; the rest of the batch follows them.
-    const std::size_t kept = filled_ - next_;
-    std::memmove(bytes_.data(), bytes_.data() + next_, kept);
-    base_ += next_ * RandomSource::kGamma;  // wraps modulo 2^64, as the draws do
-    next_ = 0;
-    FillTopBytes(base_ + kept * RandomSource::kGamma, bytes_.data() + kept, kBatch - kept,
-                 kernels_);
-    filled_ = kBatch;
+    const std::size_t kept = kBatch - position;
+    std::memmove(bytes_.data(), bytes_.data() + position, kept);
+    base_ += position * RandomSource::kGamma;  // wraps modulo 2^64, as the draws do
+    FillTopBytes(base_ + kept * RandomSource::kGamma, bytes_.data() + kept, kBatch - kept, kernels_);
+    return 0;
 }
 
 }  // namespace zxmaze

@@ -30,54 +30,53 @@ bool TopByteBelow(std::uint8_t top, const PercentLimit& limit, WholeDraw draw) {
 }
 
 // The draws ahead of a random source, made in batches of top bytes (a direction draw is the top two
-// bits; a percent comparison is settled by the top byte nearly always). Taking draws only moves a
-// position, so skipping draws is free.
+// bits; a percent comparison is settled by the top byte nearly always). A reader keeps its position
+// among the draws itself, in a local variable, so that the hot loops hold it in a register whatever
+// they store; taking or skipping draws only moves it.
 class DrawStream {
 public:
     // The most draws one Reserve() can promise.
     static constexpr std::size_t kMostReserved = 512;
 
-    void Start(std::uint64_t state, KernelChoice kernels) {
+    // Makes the first batch; the draw after `state` is at position 0.
+    std::size_t Start(std::uint64_t state, KernelChoice kernels) {
         kernels_ = kernels;
         base_ = state;
-        next_ = 0;
-        filled_ = 0;
+        FillTopBytes(state, bytes_.data(), kBatch, kernels);
+        return 0;
     }
 
-    // Makes the next `count` draws (at most kMostReserved) readable.
-    void Reserve(std::size_t count) {
-        if (next_ + count > filled_) Refill();
+    // Makes the `count` draws from `position` on (at most kMostReserved) readable; returns the
+    // position of the same draw afterwards.
+    std::size_t Reserve(std::size_t position, std::size_t count) {
+        return position + count <= kBatch ? position : Refill(position);
     }
 
-    // The top byte of the (k + 1)-th draw from the position; the bytes are padded so that 8 can be
-    // read as a word from any reserved one.
-    std::uint8_t Top(std::size_t k) const { return bytes_[next_ + k]; }
-    std::uint64_t TopWord(std::size_t k) const {
+    // The top byte of the draw at `position`; the bytes are padded so that 8 can be read as a word
+    // from any reserved one.
+    std::uint8_t Top(std::size_t position) const { return bytes_[position]; }
+    std::uint64_t TopWord(std::size_t position) const {
         std::uint64_t word;
-        std::memcpy(&word, &bytes_[next_ + k], sizeof word);
+        std::memcpy(&word, &bytes_[position], sizeof word);
         return word;
     }
-    // The whole (k + 1)-th draw from the position.
-    std::uint64_t Whole(std::size_t k) const { return RandomSource::DrawAfter(base_, next_ + k + 1); }
+    // The whole draw at `position`.
+    std::uint64_t Whole(std::size_t position) const { return RandomSource::DrawAfter(base_, position + 1); }
 
-    bool Below(std::size_t k, const PercentLimit& limit) const {
-        return TopByteBelow(Top(k), limit, [&] { return Whole(k); });
+    bool Below(std::size_t position, const PercentLimit& limit) const {
+        return TopByteBelow(Top(position), limit, [&] { return Whole(position); });
     }
 
-    void Take(std::size_t count) { next_ += count; }
-
-    // The random source's state after the draws taken.
-    std::uint64_t State() const { return base_ + next_ * RandomSource::kGamma; }
+    // The random source's state before the draw at `position`.
+    std::uint64_t StateAt(std::size_t position) const { return base_ + position * RandomSource::kGamma; }
 
 private:
     static constexpr std::size_t kBatch = 1024;
 
-    void Refill();
+    std::size_t Refill(std::size_t position);
 
     KernelChoice kernels_ = KernelChoice::Portable;
     std::uint64_t base_ = 0;  // the state before bytes_[0]
-    std::size_t next_ = 0;
-    std::size_t filled_ = 0;
     std::array<std::uint8_t, kBatch + 8> bytes_{};
 };
 
@@ -86,21 +85,22 @@ private:
 // nowhere are never made.
 class DrawsOnDemand {
 public:
-    explicit DrawsOnDemand(std::uint64_t state) : state_(state) {}
-
-    void Reserve(std::size_t) {}
-    std::uint8_t Top(std::size_t k) const {
-        return static_cast<std::uint8_t>(RandomSource::MixUpToLastStep(state_ + (k + 1) * RandomSource::kGamma) >> 56);
+    std::size_t Start(std::uint64_t state) {
+        state_ = state;
+        return 0;
     }
-    std::uint64_t Whole(std::size_t k) const { return RandomSource::DrawAfter(state_, k + 1); }
-    bool Below(std::size_t k, const PercentLimit& limit) const {
-        return TopByteBelow(Top(k), limit, [&] { return Whole(k); });
+    std::size_t Reserve(std::size_t position, std::size_t) const { return position; }
+    std::uint8_t Top(std::size_t position) const {
+        return static_cast<std::uint8_t>(RandomSource::MixUpToLastStep(StateAt(position + 1)) >> 56);
     }
-    void Take(std::size_t count) { state_ += count * RandomSource::kGamma; }
-    std::uint64_t State() const { return state_; }
+    std::uint64_t Whole(std::size_t position) const { return RandomSource::DrawAfter(state_, position + 1); }
+    bool Below(std::size_t position, const PercentLimit& limit) const {
+        return TopByteBelow(Top(position), limit, [&] { return Whole(position); });
+    }
+    std::uint64_t StateAt(std::size_t position) const { return state_ + position * RandomSource::kGamma; }
 
 private:
-    std::uint64_t state_;
+    std::uint64_t state_ = 0;
 };
 
 }  // namespace zxmaze

@@ -77,7 +77,9 @@ private:
     void PrepareOpenTests();
     void CloseTestsAround(int x, int y);
     template <typename Draws>
-    void GrowWithDrawsAhead(Draws& draws);
+    void GrowWithDrawsAhead(Draws& draws, std::size_t at);
+    template <typename Draws>
+    void GrowNewestFirst(Draws& draws, std::size_t at);
     void CarveStep(Node node, Direction direction);
     void CarveHall();
     void OpenCell(int x, int y);

@@ -29,6 +29,11 @@ public:
     // Removes node k (1 <= k <= Count()), keeping the order of the others.
     void Remove(std::uint16_t k);
 
+    // For a loop that keeps the count in a register while it uses the list as a stack: the entries
+    // as an array, and the count set once the loop is done.
+    Node* Entries() { return entries_.data(); }
+    void SetCount(std::uint16_t count) { count_ = count; }
+
 private:
     std::uint16_t count_ = 0;
     std::vector<Node> entries_ = std::vector<Node>(65536);

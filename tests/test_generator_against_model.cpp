@@ -39,6 +39,11 @@ const ModelRun kRuns[] = {
     {{{Columns, "2"}, {Rows, "2"}, {HallCount, "0"}}, false},
     {{{Columns, "2"}, {Rows, "5"}, {HallCount, "2"}}, false},
     {{{Columns, "128"}, {Rows, "2"}, {HallCount, "2"}}, false},
+    // The newest-first growth with one attempt (no redraws) and with the most, and random-node mode
+    // with the window's defaults.
+    {{{Columns, "90"}, {Rows, "70"}, {SameDirectionPercent, "30"}, {AttemptsPerNode, "1"}, {HallCount, "20"}}, false},
+    {{{Columns, "128"}, {Rows, "100"}, {SameDirectionPercent, "60"}, {AttemptsPerNode, "255"}, {HallCount, "100"}, {MaxHallSize, "9"}}, false},
+    {{{Columns, "128"}, {Rows, "64"}}, true},
 };
 
 const char* DirectionText(Direction direction) {
