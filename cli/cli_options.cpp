@@ -1,5 +1,7 @@
 #include "cli/cli_options.hpp"
 
+#include "cli/message_text.hpp"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -78,6 +80,16 @@ std::optional<std::vector<std::string>> JoinValues(const std::vector<std::string
         }
     }
     return joined;
+}
+
+// The parser meets the arguments last first (see below), so its own message lists the ones it did
+// not expect backwards; its list of what remained is in the order given, as the user can find them.
+std::string UnexpectedArguments(const std::vector<std::string>& extras) {
+    std::string message = "The following argument";
+    message += extras.size() == 1 ? " was" : "s were";
+    message += " not expected:";
+    for (const auto& extra : extras) message += " " + ShownText(extra);
+    return message;
 }
 
 CliParse UsageError(const std::string& message) {
@@ -201,6 +213,8 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
         return {std::nullopt, app.help(), 0};
     } catch (const CLI::CallForVersion&) {
         return {std::nullopt, std::string("zxmaze-cli ") + ZXMAZE_VERSION + "\n", 0};
+    } catch (const CLI::ExtrasError&) {
+        return UsageError(UnexpectedArguments(app.remaining()));
     } catch (const CLI::ParseError& error) {
         return UsageError(error.what());
     }

@@ -1,10 +1,8 @@
 #include "cli/data_outputs.hpp"
 
-#include "cli/output_files.hpp"
 #include "compress/zx0_compressor.hpp"
 #include "export/binary_image.hpp"
 #include "export/data_file.hpp"
-#include "io/safe_file_writer.hpp"
 #include "core/maze_error.hpp"
 #include "run/settings_intake.hpp"
 
@@ -70,43 +68,38 @@ bool DataOutputs::NeedsBytes() const {
            options_.compression == CliOptions::Compression::Zx0;
 }
 
-bool DataOutputs::TapePerRun() const { return options_.tap && options_.tap->find("{n}") != std::string::npos; }
+bool DataOutputs::TapeOnce() const { return options_.tap && options_.tap->find("{n}") == std::string::npos; }
 
-MazeData DataOutputs::MakeRunData(const MazeGenerator& generator) const {
+RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGenerator& generator) {
     const auto& settings = generator.Settings();
-    CodeTexts texts = options_.codeTexts;
-    return MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host_.Coding(), texts,
-                        {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(),
-                         .objects = options_.objects});
-}
-
-void DataOutputs::WriteRun(std::uint64_t run, const MazeGenerator& generator, const std::string& listingPath) {
-    MazeData data = MakeRunData(generator);
-    WriteFileSafely(listingPath, FormatMazeFile(FileOptions(options_), data));
+    MazeData data = MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host_.Coding(), options_.codeTexts,
+                                 {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(),
+                                  .objects = options_.objects});
+    RunFiles files;
+    files.listing = FormatMazeFile(FileOptions(options_), data);
     // --compress stores --bin's bytes as ZX0 data; the listing and the other formats stay raw.
-    std::string binary = data.bytes.value_or("");
+    files.binary = data.bytes.value_or("");
     if (options_.compression == CliOptions::Compression::Zx0) {
-        const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(binary.data()), binary.size()));
-        binary.assign(stream.begin(), stream.end());
+        const auto stream =
+            CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(files.binary.data()), files.binary.size()));
+        files.binary.assign(stream.begin(), stream.end());
     }
-    binarySize_ = binary.size();
-    if (options_.bin) WriteExtraFile("binary", ForRun(*options_.bin, run), binary);
     if (options_.tap) {
         TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(options_.tapeStart),
                       *data.bytes};
-        if (TapePerRun()) {
-            WriteExtraFile("tape", ForRun(*options_.tap, run), MakeTapeImage({file}));
-        } else {
+        if (TapeOnce()) {
             tapeFiles_.push_back(std::move(file));
+        } else {
+            files.tape = MakeTapeImage({file});
         }
     }
-    objects_ = data.objects;
+    files.objects = data.objects;
     if (options_.pack) packed_.push_back(std::move(data));
+    return files;
 }
 
-void DataOutputs::Finish() {
-    if (options_.pack) WriteExtraFile("pack", *options_.pack, FormatPackFile(FileOptions(options_), packed_));
-    if (options_.tap && !TapePerRun()) WriteExtraFile("tape", *options_.tap, MakeTapeImage(tapeFiles_));
-}
+std::string DataOutputs::PackBytes() const { return FormatPackFile(FileOptions(options_), packed_); }
+
+std::string DataOutputs::TapeBytes() const { return MakeTapeImage(tapeFiles_); }
 
 }  // namespace zxmaze

@@ -18,35 +18,36 @@ namespace zxmaze {
 // nothing. Checked before any run, so nothing is written when they cannot be.
 std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host);
 
+// The bytes of one run's files, made before any of them is written.
+struct RunFiles {
+    std::string listing;             // --output, in its --format
+    std::string binary;              // --bin (ZX0 data with --compress); empty without --bin and --compress
+    std::optional<std::string> tape; // --tap with "{n}": this run's tape
+    std::vector<MazeObject> objects; // with --objects
+};
+
 // What each run writes from its maze: --output in its --format, --bin, --tap; and, after the
 // last run, the pack and the tape of every run. Every file's bytes come from the one MazeData
-// a run makes (MakeRunData), so a step that changes the bytes changes them everywhere.
+// a run makes, so a step that changes the bytes changes them everywhere.
 class DataOutputs {
 public:
     DataOutputs(const CliOptions& options, const RunInput& host) : options_(options), host_(host) {}
 
-    // Writes the run's files; throws MazeError. The listing's errors are the window's own, the
-    // other files' name the file.
-    void WriteRun(std::uint64_t run, const MazeGenerator& generator, const std::string& listingPath);
-    // Writes what holds every run: the pack and a tape named without {n}.
-    void Finish();
-
-    // The objects of the last run written, when --objects asked for them.
-    const std::vector<MazeObject>& Objects() const { return objects_; }
-    // The size of the last run's --bin bytes (ZX0 data with --compress).
-    std::size_t BinarySize() const { return binarySize_; }
+    // The files of the run just generated; the pack and the tape of every run keep their part.
+    RunFiles MakeRun(std::uint64_t run, const MazeGenerator& generator);
+    // What holds every run, written after the last one: the pack and a tape named without {n}.
+    std::string PackBytes() const;
+    std::string TapeBytes() const;
+    // Whether --tap names one tape for every run (no {n}), written after the last run.
+    bool TapeOnce() const;
 
 private:
-    MazeData MakeRunData(const MazeGenerator& generator) const;
     bool NeedsBytes() const;
-    bool TapePerRun() const;
 
     const CliOptions& options_;
     const RunInput& host_;
     std::vector<MazeData> packed_;
     std::vector<TapeFile> tapeFiles_;
-    std::vector<MazeObject> objects_;
-    std::size_t binarySize_ = 0;
 };
 
 }  // namespace zxmaze

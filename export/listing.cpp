@@ -109,25 +109,40 @@ std::string FormatOneCharacterListing(const MazeGrid& grid, int lastX, int lastY
 
 std::string FormatListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding, const CodeTexts& texts) {
     if (AllOneCharacter(texts)) return FormatOneCharacterListing(grid, lastX, lastY, coding, texts);
-    const auto table = TextByValue(texts);
     const bool bytePerCell = coding == FileCoding::BytePerCell;
-    // Each cell's entry: "#0" and its text in the byte coding; in the half-byte coding the left cell
-    // of a pair brings "#" and its text, the right one only its text.
+    // Each code text's entry: "#0" and the text in the byte coding; in the half-byte coding the left
+    // cell of a pair brings "#" and its text, the right one only its text. One piece per code text,
+    // not per cell value, so a long text is held twice, not 512 times.
     std::vector<Piece> left;
     std::vector<Piece> right;
-    left.reserve(256);
-    right.reserve(256);
-    for (std::string_view text : table) {
-        left.emplace_back((bytePerCell ? "#0" : "#") + std::string(text));
-        right.emplace_back(std::string(text));
+    left.reserve(texts.size());
+    right.reserve(texts.size());
+    for (const std::string& text : texts) {
+        left.emplace_back((bytePerCell ? "#0" : "#") + text);
+        right.emplace_back(text);
+    }
+    std::array<const Piece*, 256> leftByValue{};
+    std::array<const Piece*, 256> rightByValue{};
+    for (std::size_t value = 0; value < leftByValue.size(); ++value) {
+        leftByValue[value] = &left[IndexOf(kCodeFieldByCell[value])];
+        rightByValue[value] = &right[IndexOf(kCodeFieldByCell[value])];
     }
 
+    // The listing's exact size, from how often each value stands where: no room is set aside that
+    // the listing does not use (with a long code text that would be many times the listing).
     const std::string header = Header(lastX, lastY);
-    // Room for the longest entries everywhere; the unused rest is cut off at the end.
-    std::size_t longest = 0;
-    for (std::size_t v = 0; v < left.size(); ++v) longest = std::max(longest, left[v].text.size() + right[v].text.size());
-    const std::size_t size =
-        header.size() + static_cast<std::size_t>(lastY + 1) * (7 + static_cast<std::size_t>(lastX + 2) * (longest + 1));
+    const auto rows = static_cast<std::size_t>(lastY + 1);
+    const auto commasPerRow = static_cast<std::size_t>(bytePerCell ? lastX : lastX / 2);
+    std::size_t size = header.size() + rows * (std::string_view("defb \r\n").size() + commasPerRow);
+    for (int y = 0; y <= lastY; ++y) {
+        if (bytePerCell) {
+            for (int x = 0; x <= lastX; ++x) size += leftByValue[grid.At(x, y)]->text.size();
+        } else {
+            for (int k = 0; k <= lastX / 2; ++k) {
+                size += leftByValue[grid.At(2 * k, y)]->text.size() + rightByValue[grid.At(2 * k + 1, y)]->text.size();
+            }
+        }
+    }
 
     ListingBuffer out(size);
     out.Append(header);
@@ -135,13 +150,13 @@ std::string FormatListing(const MazeGrid& grid, int lastX, int lastY, FileCoding
         out.Append("defb ");
         if (bytePerCell) {
             for (int x = 0; x <= lastX; ++x) {
-                left[grid.At(x, y)].AppendTo(out);
+                leftByValue[grid.At(x, y)]->AppendTo(out);
                 if (x < lastX) out.Put(',');
             }
         } else {
             for (int k = 0; k <= lastX / 2; ++k) {
-                left[grid.At(2 * k, y)].AppendTo(out);
-                right[grid.At(2 * k + 1, y)].AppendTo(out);  // with an odd width: the column right of the maze
+                leftByValue[grid.At(2 * k, y)]->AppendTo(out);
+                rightByValue[grid.At(2 * k + 1, y)]->AppendTo(out);  // with an odd width: the column right of the maze
                 if (2 * k + 1 < lastX) out.Put(',');
             }
         }

@@ -222,6 +222,10 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
+    // "-" would write to the fuzzer's own standard output.
+    for (const auto& pattern : {std::optional(options.output), options.png, options.bin}) {
+        if (pattern && *pattern == "-") return;
+    }
     static const WorkFolder work;
     const fs::path& folder = work.Path();
     EmptyFolder(folder);
@@ -257,15 +261,20 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
                   err.str().find('\n') == err.str().size() - 1,
               "one message line for a failed run: " + err.str());
     } else {
-        // After parsing, only the code texts of the outputs that hold bytes, and a tape passing the
-        // end of memory, are usage errors.
+        // After parsing, only the code texts of the outputs that hold bytes, a tape passing the end of
+        // memory, and the outputs' names (empty, two '-', one file named twice) are usage errors.
         const std::string message = err.str();
         const bool byBytes = (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
                              (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
                              (options.tap && (message.starts_with("zxmaze-cli: --tap: ") ||
                                               message.starts_with("zxmaze-cli: --org: ")));
-        Check(status == 2 && byBytes, "a usage error after parsing that no output explains; status " +
-                                          std::to_string(status) + ": " + message);
+        const bool byNames = message.find(" name the same file ") != std::string::npos ||
+                             message.find(" are the same file") != std::string::npos ||
+                             message.find(" takes a file name, not an empty text") != std::string::npos ||
+                             message.find("only one output may be '-'") != std::string::npos;
+        Check(status == 2 && (byBytes || byNames) && message.ends_with("\nRun with --help for the options.\n"),
+              "a usage error after parsing that no output explains; status " + std::to_string(status) + ": " +
+                  message);
         Check(out.str().empty() && names.empty(), "a usage error writes nothing");
     }
 }

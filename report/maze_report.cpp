@@ -109,9 +109,9 @@ std::string FormatReportText(const MazeReport& r) {
            (r.zx0Bytes > 0 ? "  compressed: " + n(r.zx0Bytes) + " bytes with zx0\n" : "");
 }
 
-std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, const std::vector<MazeObject>* objects) {
+std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, int maxNodes, const std::vector<MazeObject>* objects) {
     const auto n = [](int value) { return std::to_string(value); };
-    return "{\"seed\":" + std::to_string(seed) + ",\"columns\":" + n(r.columns) + ",\"rows\":" + n(r.rows) +
+    return "{\"seed\":" + std::to_string(seed) + ",\"max_nodes\":" + n(maxNodes) + ",\"columns\":" + n(r.columns) + ",\"rows\":" + n(r.rows) +
            ",\"cells\":{\"corridor\":" + n(r.corridor) + ",\"wall1\":" + n(r.wall1) + ",\"wall2\":" + n(r.wall2) +
            ",\"pillar\":" + n(r.pillar) + ",\"enemy\":" + n(r.enemy) + ",\"box\":" + n(r.box) +
            ",\"unreached_hall\":" + n(r.unreachedHall) + "},\"open_regions\":" + n(r.openRegions) +

@@ -35,8 +35,9 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
 
 // Plain lines, each starting with two spaces and ending with a line feed.
 std::string FormatReportText(const MazeReport& report);
-// One line of JSON; with `objects`, also those as "objects": [{"x":.., "y":.., "kind":"enemy"|"box"}].
-std::string FormatReportJson(const MazeReport& report, std::uint64_t seed,
+// One line of JSON (a JSON Lines record); with `objects`, also those as
+// "objects": [{"x":.., "y":.., "kind":"enemy"|"box"}].
+std::string FormatReportJson(const MazeReport& report, std::uint64_t seed, int maxNodes,
                              const std::vector<MazeObject>* objects = nullptr);
 
 }  // namespace zxmaze

@@ -1,5 +1,6 @@
 #include "run/maze_run.hpp"
 
+#include <new>
 #include <string>
 
 #include "core/maze_error.hpp"
@@ -39,6 +40,10 @@ bool RunAndReport(MazeGenerator& generator, const RunInput& input, RunDisplay& d
         return true;
     } catch (const MazeError& error) {
         display.ShowError(error.DisplayText());
+        return false;
+    } catch (const std::bad_alloc&) {
+        // Nothing was written: the listing is made whole in memory before its file is touched.
+        display.ShowError("Out of memory.");
         return false;
     }
 }

@@ -1,5 +1,6 @@
-// zxmaze-cli when a file cannot be written: the message and status, what stays as it was, which
-// runs of a --count call still happen, and that a picture follows only a written listing.
+// zxmaze-cli when a file cannot be written: the message naming the file and its kind, the status,
+// what stays as it was, which runs of a --count call still happen, that a run's line follows its
+// written listing at once, and that a picture follows only a written listing.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <sys/mount.h>
@@ -28,7 +29,7 @@ TEST(ListingError, ReadOnlyListingIsKeptAndNoPictureWritten) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': File access denied.\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -49,15 +50,14 @@ TEST_P(ListingPathError, StopsWithItsMessage) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", GetParam().output, "--png", "p.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, std::string("zxmaze-cli: ") + GetParam().error + "\n");
+    EXPECT_EQ(call.err, std::string("zxmaze-cli: cannot write listing '") + GetParam().output + "': " + GetParam().error + "\n");
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"folder"});
     EXPECT_TRUE(ListFolder(dir.Path() / "folder").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ListingPathError,
                          ::testing::Values(PathCase{"MissingFolder", "missing/labirint.txt", "Invalid filename."},
-                                           PathCase{"FolderInItsPlace", "folder", "File access denied."},
-                                           PathCase{"EmptyPath", "", "Invalid filename."}),
+                                           PathCase{"FolderInItsPlace", "folder", "File access denied."}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(ListingError, FullDeviceIsDiskFull) {
@@ -68,7 +68,7 @@ TEST(ListingError, FullDeviceIsDiskFull) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--output", full}));
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing '" + full + "': Disk full.\n");
 }
 
 TEST(ListingError, FullFileSystemKeepsThePreviousListing) {
@@ -89,7 +89,7 @@ TEST(ListingError, FullFileSystemKeepsThePreviousListing) {
     const CliCall big = RunCliIn(mnt, {"--seed", "2", "--columns", "128", "--rows", "128"});
     EXPECT_EQ(big.status, 1);
     EXPECT_EQ(big.out, "");
-    EXPECT_EQ(big.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(big.err, "zxmaze-cli: cannot write listing 'labirint.txt': Disk full.\n");
     EXPECT_EQ(ReadFile(mnt + "/labirint.txt"), previous);
     EXPECT_EQ(ListFolder(mnt), std::vector<std::string>{"labirint.txt"});
 }
@@ -106,7 +106,8 @@ void PrintTo(const PictureCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureError : public ::testing::TestWithParam<PictureCase> {};
 
-// The listing is written, then the picture fails: its own message, no stdout line for the run.
+// The listing is written, then the picture fails: the run's line is out already, the picture's
+// message follows it.
 TEST_P(PictureError, StopsAfterTheListing) {
     TempDir dir;
     fs::create_directory(dir.Path() / "folder");
@@ -114,7 +115,7 @@ TEST_P(PictureError, StopsAfterTheListing) {
     ASSERT_EQ(::chmod(dir.File("old.png").c_str(), 0444), 0);
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", GetParam().png}));
     EXPECT_EQ(call.status, 1);
-    EXPECT_EQ(call.out, "");
+    EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << call.out;
     EXPECT_EQ(call.err, std::string("zxmaze-cli: cannot write picture '") + GetParam().png + "': " +
                             GetParam().reason + ".\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")).rfind("; maze 10x8\r\n", 0), 0U);
@@ -135,7 +136,7 @@ TEST(PictureErrorOnDevice, FullDeviceIsDiskFull) {
     if (full.empty()) GTEST_SKIP() << "no full device can be made or used here";
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--png", full}));
     EXPECT_EQ(call.status, 1);
-    EXPECT_EQ(call.out, "");
+    EXPECT_TRUE(call.out.starts_with("seed 1: ")) << call.out;
     EXPECT_EQ(call.err, "zxmaze-cli: cannot write picture '" + full + "': Disk full.\n");
 }
 
@@ -148,7 +149,7 @@ TEST(CountedRuns, StopAtTheFirstFailingListing) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
     EXPECT_EQ(call.status, 1);
     EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << call.out;
-    EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'l-2.txt': File access denied.\n");
     EXPECT_EQ(ReadFile(dir.File("l-2.txt")), kPrevious);
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"l-1.txt", "l-2.txt", "p-1.png"}));
 }
@@ -158,7 +159,7 @@ TEST(CountedRuns, StopAtTheFirstFailingPicture) {
     fs::create_directory(dir.Path() / "p-2.png");
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", "l-{n}.txt", "--png", "p-{n}.png"}));
     EXPECT_EQ(call.status, 1);
-    EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << call.out;
+    EXPECT_TRUE(std::regex_match(call.out, std::regex("seed 1: Maximal volume of nodes: [0-9]+\nseed 2: Maximal volume of nodes: [0-9]+\n"))) << call.out;
     EXPECT_EQ(call.err, "zxmaze-cli: cannot write picture 'p-2.png': File access denied.\n");
     EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"l-1.txt", "l-2.txt", "p-1.png", "p-2.png"}));
     EXPECT_TRUE(fs::is_directory(dir.Path() / "p-2.png"));

@@ -36,6 +36,7 @@
 
 #include <sstream>
 
+#include "cli/message_text.hpp"
 #include "cli/run_cli.hpp"
 #include "core/maze_error.hpp"
 #include "io/safe_file_writer.hpp"
@@ -155,7 +156,7 @@ TEST(ProcessLimits, FileSizeLimitIsDiskFullAndKeepsTheListing) {
     EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(run.err, "zxmaze-cli: cannot write listing 'labirint.txt': Disk full.\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -280,7 +281,7 @@ TEST_P(ListingFaultInCli, WritesWhatAPlainOpenWouldAndKeepsWhatTheFileIs) {
     } else {
         EXPECT_EQ(child.call.status, 1);
         EXPECT_EQ(child.call.out, "");
-        EXPECT_EQ(child.call.err, std::string("zxmaze-cli: ") + fault.error + "\n");
+        EXPECT_EQ(child.call.err, "zxmaze-cli: cannot write listing '" + ShownText(fault.output) + "': " + fault.error + "\n");
     }
     ExpectOutcome(fault, before, namesBefore, fault.error != nullptr, expected);
 }
@@ -390,7 +391,7 @@ TEST_P(AsOtherUser, MayWriteOnlyWhereItsRightsAllow) {
     } else {
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, std::string("zxmaze-cli: ") + c.error + "\n");
+        EXPECT_EQ(run.err, std::string("zxmaze-cli: cannot write listing 'maps/labirint.txt': ") + c.error + "\n");
         if (c.listingMode) {
             EXPECT_EQ(ReadFile(folder / "labirint.txt"), kPrevious);
         }
@@ -456,7 +457,7 @@ TEST(ImmutableListing, IsAccessDeniedAtTheRenameAndLeavesNoTemporaryFile) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': File access denied.\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -474,7 +475,7 @@ TEST(ImmutableListing, ImmutableFolderRefusesANewListingOnly) {
     EXPECT_EQ(ReadFile(dir.Path() / "maps" / "labirint.txt").substr(0, 12), "; maze 10x8\r");
     const CliCall fresh = RunCliIn(dir.Path(), SmallRunWith({"--output", "maps/new.txt"}));
     EXPECT_EQ(fresh.status, 1);
-    EXPECT_EQ(fresh.err, "zxmaze-cli: File access denied.\n");
+    EXPECT_EQ(fresh.err, "zxmaze-cli: cannot write listing 'maps/new.txt': File access denied.\n");
     EXPECT_EQ(ListFolder(dir.Path() / "maps"), std::vector<std::string>{"labirint.txt"});
 }
 
@@ -518,7 +519,7 @@ TEST(FullDisk, FillsUpInTheMiddleOfACountedCall) {
     EXPECT_EQ(call.status, 1);
     EXPECT_TRUE(call.out.starts_with("seed 10: Maximal volume of nodes: ")) << call.out;
     EXPECT_EQ(std::count(call.out.begin(), call.out.end(), '\n'), 1) << call.out;
-    EXPECT_EQ(call.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'maze2.txt': Disk full.\n");
     ASSERT_EQ(ListFolder(disk.Path()), std::vector<std::string>{"maze1.txt"});
 
     TempDir roomy;
@@ -528,7 +529,7 @@ TEST(FullDisk, FillsUpInTheMiddleOfACountedCall) {
 
     const CliCall again = RunCliIn(disk.Path(), {"--seed", "11", "--output", "maze1.txt"});
     EXPECT_EQ(again.status, 1);
-    EXPECT_EQ(again.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(again.err, "zxmaze-cli: cannot write listing 'maze1.txt': Disk full.\n");
     EXPECT_EQ(ReadFile(disk.Path() + "/maze1.txt"), first);
     EXPECT_EQ(ListFolder(disk.Path()), std::vector<std::string>{"maze1.txt"});
 }
@@ -543,7 +544,7 @@ TEST(ReadOnlyDisk, TurnedReadOnlyUnderAnExistingListingKeepsIt) {
 
     const CliCall call = RunCliIn(disk.Path(), {"--seed", "2", "--columns", "10", "--rows", "8"});
     EXPECT_EQ(call.status, 1);
-    EXPECT_EQ(call.err, "zxmaze-cli: File access denied.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': File access denied.\n");
     EXPECT_EQ(ReadFile(disk.Path() + "/labirint.txt"), previous);
     EXPECT_EQ(ListFolder(disk.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -558,7 +559,7 @@ TEST(LinkedListing, LinkToAFullDeviceIsDiskFullAndBothStay) {
     fs::create_symlink(full, dir.Path() / "labirint.txt");
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
-    EXPECT_EQ(call.err, "zxmaze-cli: Disk full.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': Disk full.\n");
     EXPECT_TRUE(fs::is_symlink(dir.Path() / "labirint.txt"));
     EXPECT_EQ(fs::read_symlink(dir.Path() / "labirint.txt"), full);
     EXPECT_TRUE(fs::is_character_file(full));
@@ -596,7 +597,7 @@ TEST_P(LinkAcrossFolders, IsFollowedFromTheLinksOwnFolder) {
         EXPECT_EQ(ReadFile(dir.Path() / "other" / "real.txt").substr(0, 12), "; maze 10x8\r");
     } else {
         EXPECT_EQ(call.status, 1);
-        EXPECT_EQ(call.err, std::string("zxmaze-cli: ") + c.error + "\n");
+        EXPECT_EQ(call.err, std::string("zxmaze-cli: cannot write listing 'maps/") + c.link + "': " + c.error + "\n");
         EXPECT_EQ(ReadFile(dir.Path() / "other" / "real.txt"), kPrevious);
     }
     EXPECT_EQ(ListFolder(dir.Path() / "other"), before);
@@ -623,7 +624,7 @@ TEST(PipeListing, WithoutAReaderFailsAtOnce) {
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: I/O error 6.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': I/O error 6.\n");
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "labirint.txt"));
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -695,7 +696,7 @@ TEST(PipeListing, ReaderThatLeavesEarlyIsAnIoError) {
     EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zxmaze-cli: I/O error 32.\n");
+    EXPECT_EQ(run.err, "zxmaze-cli: cannot write listing 'pipe': I/O error 32.\n");
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"pipe"});
 }
 

@@ -1,6 +1,9 @@
 // The maze report: counts on grids small enough to count by eye, and consistency on real runs.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <regex>
+
 #include <memory>
 
 #include "generator/maze_generator.hpp"
@@ -71,8 +74,8 @@ TEST(MazeReport, FormatsTextAndJson) {
               "  open regions: 1, largest 1 cells\n"
               "  dead ends: 0\n"
               "  data: 6 bytes a byte per cell, 4 bytes a half-byte per cell\n");
-    EXPECT_EQ(FormatReportJson(report, 18446744073709551615ULL),
-              "{\"seed\":18446744073709551615,\"columns\":3,\"rows\":2,\"cells\":{\"corridor\":1,\"wall1\":5,"
+    EXPECT_EQ(FormatReportJson(report, 18446744073709551615ULL, 65535),
+              "{\"seed\":18446744073709551615,\"max_nodes\":65535,\"columns\":3,\"rows\":2,\"cells\":{\"corridor\":1,\"wall1\":5,"
               "\"wall2\":0,\"pillar\":0,\"enemy\":0,\"box\":0,\"unreached_hall\":0},\"open_regions\":1,"
               "\"largest_region\":1,\"dead_ends\":0,\"bytes\":{\"byte_per_cell\":6,\"half_byte_per_cell\":4}}\n");
 }
@@ -108,8 +111,23 @@ TEST(MazeReport, CliPrintsItAfterEachRunLineAndNothingWithout) {
     EXPECT_EQ(text.out.rfind("seed 8: Maximal volume of nodes: ", 0), 0U);
     EXPECT_NE(text.out.find("\nseed 9: "), std::string::npos);
     EXPECT_NE(text.out.find("  size: 128 x 64 cells\n"), std::string::npos);
-    const CliCall json = RunCliIn(dir.Path(), {"--seed", "8", "--report=json"});
-    EXPECT_NE(json.out.find("\n{\"seed\":8,\"columns\":128,\"rows\":64,"), std::string::npos) << json.out;
+}
+
+// --report=json makes stdout JSON Lines and nothing else, so jq reads it whole: one object a run,
+// with the run's seed and the node count its text line gives.
+TEST(MazeReport, JsonReportIsJsonLinesOnlyAsJqReadsIt) {
+    TempDir dir;
+    const CliCall text = RunCliIn(dir.Path(), {"--seed", "8", "--count", "2"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(text.out, found, std::regex("seed 9: Maximal volume of nodes: ([0-9]+)\n")));
+    const CliCall json = RunCliIn(dir.Path(), {"--seed", "8", "--count", "2", "--report=json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.find("seed 8:"), std::string::npos) << json.out;
+    WriteFile(dir.Path() / "report.jsonl", json.out);
+    const std::string check = "jq -e -s 'length == 2 and .[0].seed == 8 and .[1].seed == 9 and .[1].max_nodes == " +
+                              found[1].str() + " and .[0].columns == 128' " + dir.File("report.jsonl") + " >/dev/null";
+    EXPECT_EQ(std::system(check.c_str()), 0) << json.out;
 }
 
 }  // namespace
