@@ -1,0 +1,68 @@
+// Running out of memory: zxmaze-cli says so with status 1 and the window shows it in its box, the
+// earlier files stay whole, and the next run works. In this test program alone, any allocation
+// above 256 MiB fails as memory running out would; a 100 KB code text then makes a listing of a
+// 128 x 128 maze too large.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "generator/maze_generator.hpp"
+#include "support/cli_call.hpp"
+#include "support/fake_host.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+constexpr std::size_t kMemoryLimit = std::size_t{256} << 20;
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (size <= kMemoryLimit) {
+        if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    }
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+
+namespace zxmaze::testing {
+namespace {
+
+const std::string kLongText(100000, 'A');
+const std::string kPrevious = "; the previous listing\r\n";
+
+TEST(OutOfMemory, CliSaysSoAndKeepsTheEarlierFiles) {
+    TempDir dir;
+    WriteFile(dir.File("labirint.txt"), kPrevious);
+    const CliCall call = RunCliIn(dir.Path(), {"--seed", "1", "--columns", "128", "--rows", "128", "--code-wall1", kLongText});
+    EXPECT_EQ(call.status, 1);
+    EXPECT_EQ(call.out, "");
+    EXPECT_EQ(call.err, "zxmaze-cli: out of memory\n");
+    EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
+    // The same long text on a rare element makes a small listing: no room is set aside for it in
+    // every cell.
+    const CliCall rare = RunCliIn(dir.Path(), {"--seed", "1", "--columns", "128", "--rows", "128", "--code-box", kLongText});
+    EXPECT_EQ(rare.status, 0) << rare.err;
+}
+
+TEST(OutOfMemory, WindowShowsItAndRunsAgain) {
+    TempDir dir;
+    WriteFile(dir.File("labirint.txt"), kPrevious);
+    FakeHost host;
+    host.listingPath = dir.File("labirint.txt");
+    host.settings[SettingField::Columns] = "128";
+    host.settings[SettingField::Rows] = "128";
+    host.codes[CodeField::Wall1] = kLongText;
+    auto generator = std::make_unique<MazeGenerator>();
+    EXPECT_FALSE(RunAndReport(*generator, host, 1));
+    EXPECT_EQ(host.errors, std::vector<std::string>{"Out of memory."});
+    EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
+    host.codes[CodeField::Wall1] = "1";
+    EXPECT_TRUE(RunAndReport(*generator, host, 1));
+    EXPECT_EQ(ReadFile(dir.File("labirint.txt")).substr(0, 15), "; maze 128x128\r");
+}
+
+}  // namespace
+}  // namespace zxmaze::testing
