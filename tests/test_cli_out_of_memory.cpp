@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 #include "generator/maze_generator.hpp"
+#include "run/maze_run.hpp"
 #include "support/cli_call.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
@@ -55,12 +55,12 @@ TEST(OutOfMemory, WindowShowsItAndRunsAgain) {
     host.settings[SettingField::Columns] = "128";
     host.settings[SettingField::Rows] = "128";
     host.codes[CodeField::Wall1] = kLongText;
-    auto generator = std::make_unique<MazeGenerator>();
-    EXPECT_FALSE(RunAndReport(*generator, host, 1));
+    MazeGenerator generator;
+    EXPECT_FALSE(RunAndReport(generator, host, host, 1));
     EXPECT_EQ(host.errors, std::vector<std::string>{"Out of memory."});
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
     host.codes[CodeField::Wall1] = "1";
-    EXPECT_TRUE(RunAndReport(*generator, host, 1));
+    EXPECT_TRUE(RunAndReport(generator, host, host, 1));
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")).substr(0, 15), "; maze 128x128\r");
 }
 
