@@ -1,5 +1,7 @@
 #include "cli/cli_host.hpp"
 
+#include "cli/message_text.hpp"
+
 namespace zxmaze {
 
 std::string CliHost::SettingText(SettingField field) const {
@@ -12,6 +14,6 @@ FileCoding CliHost::Coding() const {
     return options_.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell;
 }
 
-void CliHost::ShowError(std::string_view text) { errors_ << "zxmaze-cli: " << text << '\n'; }
+void CliHost::ShowError(std::string_view text) { errors_ << CliErrorLine(text); }
 
 }  // namespace zxmaze

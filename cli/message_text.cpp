@@ -61,4 +61,12 @@ std::string ShownText(std::string_view text) {
     return shown;
 }
 
+std::string CliErrorLine(std::string_view message) {
+    return std::string(kCliName) + ": " + std::string(message) + "\n";
+}
+
+std::string CliUsageError(std::string_view message) {
+    return CliErrorLine(message) + "Run with --help for the options.\n";
+}
+
 }  // namespace zxmaze

@@ -22,9 +22,6 @@
 namespace zxmaze {
 namespace {
 
-const char* const kProgram = "zxmaze-cli: ";
-const char* const kUsageHint = "Run with --help for the options.\n";
-
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
@@ -41,9 +38,9 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
 
 // A run stopped by a setting: the message names the setting's option.
 std::string SettingMessage(const MazeError& error) {
-    std::string message = kProgram;
+    std::string message;
     if (const auto setting = error.Setting()) message += std::string(EntryOf(*setting).option) + ": ";
-    return message + ShownText(error.DisplayText()) + "\n";
+    return CliErrorLine(message + ShownText(error.DisplayText()));
 }
 
 // Writes one file; a failure names the file, its kind and the system's reason.
@@ -53,8 +50,8 @@ std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t ru
         WriteFileSafely(WritePath(path), bytes);
         return std::nullopt;
     } catch (const MazeError& error) {
-        return std::string(kProgram) + "cannot write " + KindName(output.kind) + " '" + ShownText(path) +
-               "': " + error.DisplayText() + "\n";
+        return CliErrorLine(std::string("cannot write ") + KindName(output.kind) + " '" + ShownText(path) +
+                            "': " + error.DisplayText());
     }
 }
 
@@ -65,7 +62,7 @@ bool Flushed(std::ostream& stream, std::ostream& err) {
     if (stream) return true;
     const auto* device = dynamic_cast<const DescriptorOutput*>(stream.rdbuf());
     const int error = device != nullptr && device->Error() != 0 ? device->Error() : EIO;
-    err << kProgram << "write error: " << std::strerror(error) << "\n";
+    err << CliErrorLine(std::string("write error: ") + std::strerror(error));
     err.flush();
     return false;
 }
@@ -73,13 +70,13 @@ bool Flushed(std::ostream& stream, std::ostream& err) {
 int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     CliHost host(options, err);
     if (const auto problem = DataOptionProblem(options, host)) {
-        err << kProgram << ShownText(*problem) << "\n" << kUsageHint;
+        err << CliUsageError(ShownText(*problem));
         return 2;
     }
     DataOutputs data(options, host);
     const std::vector<RunOutput> outputs = OutputsOf(options, data.TapeOnce());
     if (const auto problem = OutputsProblem(outputs, options.count)) {
-        err << kProgram << *problem << "\n" << kUsageHint;
+        err << CliUsageError(*problem);
         return 2;
     }
     // With a file on standard output, the run lines go to standard error.
@@ -94,7 +91,7 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
         const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
         if (run > 1) {
             if (const auto problem = RunPathsProblem(outputs, run)) {
-                err << kProgram << *problem << "\n" << kUsageHint;
+                err << CliUsageError(*problem);
                 return 2;
             }
         }
@@ -161,7 +158,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
         return RunAll(*parse.options, out, err);
     } catch (const std::bad_alloc&) {
         // Files already written stay whole: every file is written from bytes made before.
-        err << kProgram << "out of memory\n";
+        err << CliErrorLine("out of memory");
         return 1;
     }
 }
