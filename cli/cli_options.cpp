@@ -80,8 +80,9 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
     text("--bin", raw.bin,
          "Also write the bytes the listing assembles to (code texts must be hexadecimal); {n} as for --output", "PATH");
     text("--compress", raw.compress,
-         "Store --bin's bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm); "
-         "--report then gives the compressed size",
+         "Store the bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm) in --bin, --tap, "
+         "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
+         "--report gives it too",
          "zx0");
     kinds.optionalValue.emplace_back("--report");
     app.add_option("--report", raw.report, "After each run, facts about the maze: text or json")
@@ -225,16 +226,20 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
             return UsageError("--report takes text or json, not '" + format + "'");
         }
     }
+    if (const std::string problem = ConvertDataTexts(app, raw, options); !problem.empty()) return UsageError(problem);
     if (app.count("--compress") > 0) {
         const std::string compression = Unwrap(raw.compress);
         if (compression != "zx0") return UsageError("--compress takes zx0, not '" + compression + "'");
-        // The listing is assembler text and stays so; only the binary data can be compressed.
-        if (!options.bin && options.report == CliOptions::Report::None) {
-            return UsageError("--compress needs --bin or --report: the listing (--output) is not compressed");
+        // The asm listing without a label is the window's and stays so; every other output of the
+        // bytes takes the compressed stream, and --report its size.
+        const bool plainListing = options.format == DataFormat::Asm && !options.label;
+        if (plainListing && !options.bin && !options.tap && !options.pack &&
+            options.report == CliOptions::Report::None) {
+            return UsageError("--compress needs an output to compress: --bin, --tap, --pack, --label, a --format "
+                              "other than asm, or --report; the asm listing without --label is not compressed");
         }
         options.compression = CliOptions::Compression::Zx0;
     }
-    if (const std::string problem = ConvertDataTexts(app, raw, options); !problem.empty()) return UsageError(problem);
     return {std::move(options), "", 0};
 }
 

@@ -48,6 +48,9 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
     }
     if (options.tap) {
         if (auto problem = codes("--tap")) return problem;
+    }
+    // A compressed file's size is known only after its run, which checks it then (MakeRun).
+    if (options.tap && options.compression == CliOptions::Compression::None) {
         // The size the settings give; settings that give none stop the first run with their own message.
         GeneratorSettings settings;
         try {
@@ -75,16 +78,23 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGenerator& generator)
     MazeData data = MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host_.Coding(), options_.codeTexts,
                                  {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(),
                                   .objects = options_.objects});
+    // --compress stores the ZX0 stream wherever the bytes go: --bin, the tape, the pack and the
+    // labelled formats (whose constants then give both sizes). The unlabelled asm listing stays
+    // the window's.
+    if (options_.compression == CliOptions::Compression::Zx0) {
+        const std::string& raw = data.bytes.value();
+        const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+        data.bytes = std::string(stream.begin(), stream.end());
+        data.packed = true;
+    }
     RunFiles files;
     files.listing = FormatMazeFile(FileOptions(options_), data);
-    // --compress stores --bin's bytes as ZX0 data; the listing and the other formats stay raw.
     files.binary = data.bytes.value_or("");
-    if (options_.compression == CliOptions::Compression::Zx0) {
-        const auto stream =
-            CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(files.binary.data()), files.binary.size()));
-        files.binary.assign(stream.begin(), stream.end());
-    }
     if (options_.tap) {
+        // The raw size was checked before the first run; a stream's size is known only now.
+        if (const auto problem = TapeStartProblem(options_.tapeStart, data.bytes->size())) {
+            throw MazeError("--org: " + *problem);
+        }
         TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(options_.tapeStart),
                       *data.bytes};
         if (TapeOnce()) {

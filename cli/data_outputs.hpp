@@ -21,7 +21,7 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
 // The bytes of one run's files, made before any of them is written.
 struct RunFiles {
     std::string listing;             // --output, in its --format
-    std::string binary;              // --bin (ZX0 data with --compress); empty without --bin and --compress
+    std::string binary;              // --bin (ZX0 data with --compress); empty when no output needs the bytes
     std::optional<std::string> tape; // --tap with "{n}": this run's tape
     std::vector<MazeObject> objects; // with --objects
 };
@@ -34,6 +34,7 @@ public:
     DataOutputs(const CliOptions& options, const RunInput& host) : options_(options), host_(host) {}
 
     // The files of the run just generated; the pack and the tape of every run keep their part.
+    // Throws MazeError when a compressed tape file would not fit in memory from --org.
     RunFiles MakeRun(std::uint64_t run, const MazeGenerator& generator);
     // What holds every run, written after the last one: the pack and a tape named without {n}.
     std::string PackBytes() const;

@@ -101,7 +101,13 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
             err << SettingMessage(error);
             return 1;
         }
-        const RunFiles files = data.MakeRun(run, generator);
+        RunFiles files;
+        try {
+            files = data.MakeRun(run, generator);
+        } catch (const MazeError& error) {
+            err << CliErrorLine(ShownText(error.DisplayText()));
+            return 1;
+        }
         if (const auto failed = WriteOutput(outputs[0], run, files.listing)) {
             err << *failed;
             return 1;

@@ -24,7 +24,9 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
                     constant("_HEIGHT", static_cast<std::size_t>(maze.rows)) + constant("_SIZE", maze.size);
     }
     const std::string size = " " + std::to_string(maze.columns) + "x" + std::to_string(maze.rows);
-    if (options.format == DataFormat::Asm && maze.listing && !maze.packed) {
+    // The asm format without a label is the window's listing, packed data or not: a file the window
+    // could have written. Labelled, packed data is written as rows of bytes like the other formats.
+    if (options.format == DataFormat::Asm && maze.listing && (!maze.packed || !labelled)) {
         // The listing as it is, with the constants and the label put after its heading.
         const std::string& listing = *maze.listing;
         if (!labelled) return listing;

@@ -14,7 +14,8 @@ struct DataFileOptions {
     // The data's label; a pack labels its mazes `label`1 .. `label`n.
     std::string label = "maze";
     // Whether a single maze gets its label and size constants. Only the asm format goes without
-    // them (then it is the listing exactly as the window writes it); the others always have them.
+    // them (then it is the listing exactly as the window writes it, even for packed data); the
+    // others always have them.
     bool labelled = false;
     // Whether the enemies and boxes follow each maze as (x, y, kind) records.
     bool objects = false;

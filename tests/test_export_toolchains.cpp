@@ -2,6 +2,8 @@
 // Debian's z80asm its own, sdasz80 (linked by sdldz80) the sdas format, sdcc -mz80 and the host's
 // C compiler the C header, libspectrum and tzxlist the tape. Whatever each tool makes of a file
 // must hold the bytes --bin writes, the size constants, the object records and the pack's table.
+// Compressed data must decode (with the tests' own ZX0 decoder) from what the tool made back to
+// --bin's bytes, with both sizes as constants.
 #include <gtest/gtest.h>
 #include <libspectrum.h>
 
@@ -11,6 +13,7 @@
 #include <memory>
 #include <sstream>
 
+#include "compress/zx0_compressor.hpp"
 #include "export/binary_image.hpp"
 #include "export/data_file.hpp"
 #include "export/data_label.hpp"
@@ -20,6 +23,7 @@
 #include "run/maze_run.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
+#include "support/zx0_decoder.hpp"
 
 namespace zxmaze::testing {
 namespace {
@@ -31,21 +35,28 @@ struct ToolCase {
     bool halfByte;
     std::array<const char*, 6> codes;  // in CodeField order
     int runs;                          // more than one: the runs also go into a pack and one tape
+    bool compressed;                   // the data (and the tape's files) as ZX0 streams
 };
 
 constexpr std::array<const char*, 6> kDigitCodes = {"0", "1", "2", "3", "4", "5"};
 
 // Sizes from the smallest to the largest, odd and even widths (an odd width in the half-byte coding
 // pairs its last column with the one right of the maze), codes of one and two hexadecimal digits.
+// Compressed: a stream longer than its data (the smallest maze), packs of both codings, a wide maze.
 const ToolCase kToolCases[] = {
-    {"smallest_byte", 2, 2, false, {"0F", "1", "e2", "3", "4", "5"}, 1},
-    {"smallest_half_byte", 2, 2, true, kDigitCodes, 1},
-    {"odd_byte_two_digits", 37, 21, false, {"00", "FF", "0a", "7F", "e4", "B5"}, 1},
-    {"odd_half_byte", 37, 21, true, {"a", "F", "0", "9", "c", "E"}, 1},
-    {"three_columns_half_byte_pack", 3, 5, true, {"7", "1", "2", "3", "d", "b"}, 3},
-    {"even_byte_pack", 20, 9, false, {"0", "1", "2", "3", "A4", "5B"}, 4},
-    {"largest_byte", 128, 128, false, {"0", "81", "2", "3", "4", "5"}, 1},
-    {"largest_half_byte", 128, 128, true, kDigitCodes, 1},
+    {"smallest_byte", 2, 2, false, {"0F", "1", "e2", "3", "4", "5"}, 1, false},
+    {"smallest_half_byte", 2, 2, true, kDigitCodes, 1, false},
+    {"odd_byte_two_digits", 37, 21, false, {"00", "FF", "0a", "7F", "e4", "B5"}, 1, false},
+    {"odd_half_byte", 37, 21, true, {"a", "F", "0", "9", "c", "E"}, 1, false},
+    {"three_columns_half_byte_pack", 3, 5, true, {"7", "1", "2", "3", "d", "b"}, 3, false},
+    {"even_byte_pack", 20, 9, false, {"0", "1", "2", "3", "A4", "5B"}, 4, false},
+    {"largest_byte", 128, 128, false, {"0", "81", "2", "3", "4", "5"}, 1, false},
+    {"largest_half_byte", 128, 128, true, kDigitCodes, 1, false},
+    {"compressed_smallest_half_byte", 2, 2, true, kDigitCodes, 1, true},
+    {"compressed_odd_half_byte", 37, 21, true, {"a", "F", "0", "9", "c", "E"}, 1, true},
+    {"compressed_byte_pack", 20, 9, false, {"0", "1", "2", "3", "A4", "5B"}, 4, true},
+    {"compressed_half_byte_pack", 31, 17, true, kDigitCodes, 3, true},
+    {"compressed_wide_byte", 128, 40, false, {"0", "81", "2", "3", "4", "5"}, 1, true},
 };
 
 // What a tool made of a data file, as text to compare: each constant's value, each array's
@@ -68,6 +79,7 @@ struct ExpectedMaze {
     int columns = 0;
     int rows = 0;
     std::string cells;    // --bin's bytes
+    std::string packed;   // their ZX0 stream when the case is compressed, else empty
     std::string objects;  // (x, y, kind) records, then 255
     std::size_t objectCount = 0;
 };
@@ -85,6 +97,7 @@ struct Expected {
             facts[ConstantName(maze.label, "_HEIGHT")] = std::to_string(maze.rows);
             facts[ConstantName(maze.label, "_SIZE")] = std::to_string(maze.cells.size());
             facts[ConstantName(maze.label, "_OBJECT_COUNT")] = std::to_string(maze.objectCount);
+            if (!maze.packed.empty()) facts[ConstantName(maze.label, "_PACKED_SIZE")] = std::to_string(maze.packed.size());
             facts[maze.label] = HexText(maze.cells);
             facts[maze.label + "_objects"] = HexText(maze.objects);
         }
@@ -125,7 +138,15 @@ struct Image {
             for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) {
                 facts[ConstantName(maze.label, suffix)] = symbol(ConstantName(maze.label, suffix));
             }
-            facts[maze.label] = array(maze.label, maze.cells.size());
+            if (maze.packed.empty()) {
+                facts[maze.label] = array(maze.label, maze.cells.size());
+            } else {
+                // As long as the tool's own constant says.
+                const std::string size = ConstantName(maze.label, "_PACKED_SIZE");
+                facts[size] = symbol(size);
+                const auto length = symbols.find(size);
+                facts[maze.label] = length == symbols.end() ? "(no size)" : array(maze.label, length->second);
+            }
             facts[maze.label + "_objects"] = array(maze.label + "_objects", maze.objects.size());
         }
         if (!expected.table.empty()) {
@@ -145,6 +166,25 @@ struct Image {
         return facts;
     }
 };
+
+std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoul(hex.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+// `facts` with each compressed maze's stream decoded: what a game has after unpacking it.
+Facts Unpacked(Facts facts, const Expected& expected) {
+    for (const ExpectedMaze& maze : expected.mazes) {
+        if (maze.packed.empty()) continue;
+        std::string& cells = facts[maze.label];
+        if (cells.find_first_not_of("0123456789abcdef") != std::string::npos) continue;
+        const std::string stream = FromHex(cells);
+        const auto decoded = test::DecodeZx0(std::vector<std::uint8_t>(stream.begin(), stream.end()));
+        cells = decoded ? HexText(std::string(decoded->begin(), decoded->end())) : "(not a ZX0 stream) " + cells;
+    }
+    return facts;
+}
 
 // Runs `command` in `dir`; its output goes to `log`, which a failure shows.
 ::testing::AssertionResult RunTool(const TempDir& dir, const std::string& command, const std::string& log) {
@@ -205,6 +245,7 @@ std::vector<std::string> ConstantNames(const Expected& expected) {
     std::vector<std::string> names;
     for (const ExpectedMaze& maze : expected.mazes) {
         for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) names.push_back(ConstantName(maze.label, suffix));
+        if (!maze.packed.empty()) names.push_back(ConstantName(maze.label, "_PACKED_SIZE"));
     }
     if (!expected.table.empty()) names.push_back(expected.count);
     return names;
@@ -279,12 +320,21 @@ Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& 
         made.mazes.push_back(MakeMazeData(grid, settings.LastX, settings.LastY, host.coding, codes,
                                           {.listing = true, .bytes = true, .objects = true}));
         made.binaries.push_back(AssembleBinaryImage(grid, settings.LastX, settings.LastY, host.coding, codes));
+        std::string packed;
+        if (toolCase.compressed) {
+            const std::string& raw = made.binaries.back();
+            const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+            packed.assign(stream.begin(), stream.end());
+            made.mazes.back().bytes = packed;
+            made.mazes.back().packed = true;
+        }
 
         ExpectedMaze maze;
         maze.label = toolCase.runs > 1 ? label + std::to_string(run) : label;
         maze.columns = toolCase.columns;
         maze.rows = toolCase.rows;
         maze.cells = made.binaries.back();
+        maze.packed = packed;
         for (int y = 0; y < toolCase.rows; ++y) {
             for (int x = 0; x < toolCase.columns; ++x) {
                 const std::uint8_t value = grid.At(x, y);
@@ -344,7 +394,7 @@ TEST_P(Toolchains, PasmoAssemblesTheAsmFormat) {
     const std::string assembled = ReadFile(dir_.Path() / "data.bin");
     std::copy(assembled.begin(), assembled.end(), image.memory.begin());
     ReadPasmoSymbols(ReadFile(dir_.Path() / "data.sym"), image);
-    EXPECT_EQ(image.Read(expected_), wanted_);
+    EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
 TEST_P(Toolchains, Z80asmAssemblesItsFormat) {
@@ -354,7 +404,7 @@ TEST_P(Toolchains, Z80asmAssemblesItsFormat) {
     const std::string assembled = ReadFile(dir_.Path() / "data.bin");
     std::copy(assembled.begin(), assembled.end(), image.memory.begin());
     ReadZ80asmLabels(ReadFile(dir_.Path() / "data.lab"), image);
-    EXPECT_EQ(image.Read(expected_), wanted_);
+    EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
 TEST_P(Toolchains, SdasAssemblesItsFormatAndSdldLinksIt) {
@@ -363,7 +413,7 @@ TEST_P(Toolchains, SdasAssemblesItsFormatAndSdldLinksIt) {
     Image image;
     LoadIntelHex(ReadFile(dir_.Path() / "data.ihx"), image);
     ReadNoiceSymbols(ReadFile(dir_.Path() / "data.noi"), false, image);
-    EXPECT_EQ(image.Read(expected_), wanted_);
+    EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
 TEST_P(Toolchains, SdccCompilesTheHeader) {
@@ -379,14 +429,14 @@ TEST_P(Toolchains, SdccCompilesTheHeader) {
     for (std::size_t i = 0; i < constants.size(); ++i) {
         image.symbols[constants[i]] = image.Word(image.symbols["zxfacts"] + 2 * static_cast<std::uint32_t>(i));
     }
-    EXPECT_EQ(image.Read(expected_), wanted_);
+    EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
 TEST_P(Toolchains, HostCompilerCompilesTheHeader) {
     WriteFile(dir_.Path() / "data.h", FormatCase(made_, Options(DataFormat::C)));
     WriteFile(dir_.Path() / "main.c", HostProgram(expected_));
     ASSERT_TRUE(RunTool(dir_, "cc -std=c99 -Wall -Werror -pedantic -o facts main.c && ./facts >facts.txt", "cc.log"));
-    EXPECT_EQ(ReadFactLines(ReadFile(dir_.Path() / "facts.txt")), wanted_);
+    EXPECT_EQ(Unpacked(ReadFactLines(ReadFile(dir_.Path() / "facts.txt")), expected_), wanted_);
 }
 
 struct LibspectrumTapeDeleter {
@@ -420,10 +470,11 @@ std::string Word(unsigned value) { return {static_cast<char>(value & 0xFF), stat
 TEST_P(Toolchains, TapeHoldsEachRunAsACodeFile) {
     std::vector<TapeFile> files;
     std::string listed;  // what tzxlist must say of each file's two blocks
-    for (std::size_t run = 0; run < made_.binaries.size(); ++run) {
+    for (std::size_t run = 0; run < made_.mazes.size(); ++run) {
         const auto start = static_cast<std::uint16_t>(run == 0 ? kDefaultTapeStart : 24576 + 1000 * run);
-        const std::string length = std::to_string(made_.binaries[run].size());
-        files.push_back({TapeName("level", run + 1), start, made_.binaries[run]});
+        const std::string& bytes = made_.mazes[run].bytes.value();  // the stream when compressed
+        const std::string length = std::to_string(bytes.size());
+        files.push_back({TapeName("level", run + 1), start, bytes});
         std::string name = files.back().name;
         name.resize(10, ' ');
         listed += "Bytes: \"" + name + "\" CODE  " + std::to_string(start) + ", " + length + "\nChecksum: PASS\n" +
@@ -443,8 +494,13 @@ TEST_P(Toolchains, TapeHoldsEachRunAsACodeFile) {
                                  Word(files[k].start) + Word(32768);
         ASSERT_EQ(header.size(), 19u);
         EXPECT_EQ(header.substr(0, 18), std::string(1, '\0') + body) << "header of run " << k + 1;
-        ASSERT_EQ(data.size(), made_.binaries[k].size() + 2);
-        EXPECT_EQ(data.substr(0, data.size() - 1), "\xFF" + made_.binaries[k]) << "data of run " << k + 1;
+        ASSERT_EQ(data.size(), files[k].bytes.size() + 2);
+        EXPECT_EQ(data.substr(0, data.size() - 1), "\xFF" + files[k].bytes) << "data of run " << k + 1;
+        if (GetParam().compressed) {
+            const auto decoded = test::DecodeZx0(std::vector<std::uint8_t>(data.begin() + 1, data.end() - 1));
+            ASSERT_TRUE(decoded.has_value()) << "run " << k + 1;
+            EXPECT_EQ(std::string(decoded->begin(), decoded->end()), made_.binaries[k]) << "run " << k + 1;
+        }
         for (const std::string* block : {&header, &data}) {
             std::uint8_t sum = 0;
             for (char c : *block) sum ^= static_cast<std::uint8_t>(c);
