@@ -25,6 +25,8 @@ struct RawTexts {
     std::string bin;
     std::string report;
     std::string compress;
+    std::string tmx;
+    std::string fromTmx;
     std::string label;
     std::string format = "asm";
     std::string pack;
@@ -84,6 +86,12 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
          "--report gives it too",
          "zx0");
+    text("--tmx", raw.tmx,
+         "Also write a Tiled map of the maze, and its tileset picture zxmaze-tiles.png beside it; {n} as for --output",
+         "PATH");
+    text("--from-tmx", raw.fromTmx,
+         "Take the maze from a Tiled map (TMX or JSON) instead of generating one, and write every output of it",
+         "PATH");
     kinds.optionalValue.emplace_back("--report");
     app.add_option("--report", raw.report, "After each run, facts about the maze: text or json")
         ->expected(0, 1)
@@ -216,6 +224,16 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     options.count = *count;
     if (app.count("--png") > 0) options.png = Unwrap(raw.png);
     if (app.count("--bin") > 0) options.bin = Unwrap(raw.bin);
+    if (app.count("--tmx") > 0) options.tmx = Unwrap(raw.tmx);
+    if (app.count("--from-tmx") > 0) {
+        options.fromTmx = Unwrap(raw.fromTmx);
+        // What would shape a new maze has no meaning for a maze that is read.
+        std::vector<std::string> shaping = {"--seed", "--count", "--random-node"};
+        for (const SettingEntry& entry : kSettingTable) shaping.emplace_back(entry.option);
+        for (const std::string& name : shaping) {
+            if (app.count(name) > 0) return UsageError(name + " cannot be given with --from-tmx: the maze comes from the map");
+        }
+    }
     if (app.count("--report") > 0) {
         const std::string format = Unwrap(raw.report);
         if (format.empty() || format == "text") {

@@ -24,6 +24,8 @@ struct CliOptions {
     std::string output = "labirint.txt";
     std::optional<std::string> png;
     std::optional<std::string> bin;
+    std::optional<std::string> tmx;      // a Tiled map of each run
+    std::optional<std::string> fromTmx;  // a Tiled map to take the maze from instead of generating
     // How --bin's bytes are stored (and --report sizes them): as they are, or ZX0-compressed.
     enum class Compression { None, Zx0 } compression = Compression::None;
     enum class Report { None, Text, Json } report = Report::None;

@@ -73,9 +73,8 @@ bool DataOutputs::NeedsBytes() const {
 
 bool DataOutputs::TapeOnce() const { return options_.tap && options_.tap->find("{n}") == std::string::npos; }
 
-RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGenerator& generator) {
-    const auto& settings = generator.Settings();
-    MazeData data = MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host_.Coding(), options_.codeTexts,
+RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY) {
+    MazeData data = MakeMazeData(grid, lastX, lastY, host_.Coding(), options_.codeTexts,
                                  {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(),
                                   .objects = options_.objects});
     // --compress stores the ZX0 stream wherever the bytes go: --bin, the tape, the pack and the

@@ -9,7 +9,7 @@
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
 #include "core/settings_table.hpp"
-#include "generator/maze_generator.hpp"
+#include "core/maze_grid.hpp"
 #include "run/run_input.hpp"
 
 namespace zxmaze {
@@ -33,9 +33,9 @@ class DataOutputs {
 public:
     DataOutputs(const CliOptions& options, const RunInput& host) : options_(options), host_(host) {}
 
-    // The files of the run just generated; the pack and the tape of every run keep their part.
+    // The files of one run's finished maze; the pack and the tape of every run keep their part.
     // Throws MazeError when a compressed tape file would not fit in memory from --org.
-    RunFiles MakeRun(std::uint64_t run, const MazeGenerator& generator);
+    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY);
     // What holds every run, written after the last one: the pack and a tape named without {n}.
     std::string PackBytes() const;
     std::string TapeBytes() const;

@@ -69,6 +69,8 @@ const char* KindName(OutputKind kind) {
         case OutputKind::Binary: return "binary";
         case OutputKind::Tape: return "tape";
         case OutputKind::Pack: return "pack";
+        case OutputKind::Map: return "map";
+        case OutputKind::Tileset: return "tileset picture";
     }
     return "file";
 }

@@ -38,7 +38,8 @@ const char* const kSettingNames[12] = {"--columns", "--rows", "--keep-corridor",
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2", "--code-enemy", "--code-box"};
 const std::set<std::string> kOtherValueNames = {"--seed", "--count", "--output", "--png", "--bin",
-                                                "--label", "--format", "--pack", "--tap", "--org"};
+                                                "--label", "--format", "--pack", "--tap", "--org",
+                                                "--tmx", "--from-tmx"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects"};
 
 bool IsValueName(const std::string& name) {
@@ -112,6 +113,13 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     if (values.count("--output") > 0) options.output = values["--output"];
     if (values.count("--png") > 0) options.png = values["--png"];
     if (values.count("--bin") > 0) options.bin = values["--bin"];
+    if (values.count("--tmx") > 0) options.tmx = values["--tmx"];
+    if (values.count("--from-tmx") > 0) {
+        options.fromTmx = values["--from-tmx"];
+        // A maze read from a map takes nothing that would shape a new one.
+        if (options.randomNode || values.count("--seed") > 0 || values.count("--count") > 0) return std::nullopt;
+        for (const char* n : kSettingNames) if (values.count(n) > 0) return std::nullopt;
+    }
     if (values.count("--label") > 0) {
         // An identifier of up to 32 characters; the reserved words are the label check's own list.
         const std::string& label = values["--label"];
@@ -151,7 +159,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
 bool Same(const CliOptions& a, const CliOptions& b) {
     return a.settingTexts == b.settingTexts && a.codeTexts == b.codeTexts && a.randomNode == b.randomNode &&
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
-           a.png == b.png && a.bin == b.bin && a.report == b.report && a.label == b.label && a.format == b.format &&
+           a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report && a.label == b.label && a.format == b.format &&
            a.objects == b.objects && a.pack == b.pack && a.tap == b.tap && a.tapeStart == b.tapeStart;
 }
 
@@ -223,7 +231,8 @@ std::set<std::string> Names(const fs::path& folder) {
 
 void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     // "-" would write to the fuzzer's own standard output.
-    for (const auto& pattern : {std::optional(options.output), options.png, options.bin}) {
+    for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap, options.pack,
+                                options.tmx}) {
         if (pattern && *pattern == "-") return;
     }
     static const WorkFolder work;
@@ -242,11 +251,13 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     const std::set<std::string> names = Names(folder);
     std::set<std::string> named;
     for (std::uint64_t run = 1; run <= options.count; ++run) {
-        for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap}) {
+        for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap, options.tmx}) {
             if (pattern) named.insert(ForRun(*pattern, run));
         }
     }
     if (options.pack) named.insert(*options.pack);
+    if (options.tap) named.insert(*options.tap);  // one tape for every run when it has no {n}
+    if (options.tmx) named.insert("zxmaze-tiles.png");  // the tileset picture beside the maps
     for (const auto& name : names) Check(named.count(name) > 0, "a file no run names was left behind: " + name);
     std::size_t lines = 0;
     for (char c : out.str()) lines += c == '\n' ? 1 : 0;
@@ -315,7 +326,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (parse.options && parse.options->count <= 3 && StaysHere(parse.options->output) &&
         StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->bin.value_or("")) &&
-        StaysHere(parse.options->pack.value_or("")) && StaysHere(parse.options->tap.value_or(""))) {
+        StaysHere(parse.options->pack.value_or("")) && StaysHere(parse.options->tap.value_or("")) &&
+        StaysHere(parse.options->tmx.value_or("")) && StaysHere(parse.options->fromTmx.value_or(""))) {
         CheckRun(args, *parse.options);
     }
     return 0;

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tiled/tile_grid.hpp"
+
+namespace zxmaze {
+
+// The pieces a Tiled map is read into, whatever its file format. Each function throws MazeError
+// with the problem, which the reader prefixes with the file's name.
+
+inline constexpr int kSmallestMapSide = 2;
+inline constexpr int kLargestMapSide = kGridSize;
+
+// Where a tileset's tiles start among the layer's tile numbers, and whether it is zxmaze's.
+struct TilesetStart {
+    std::int64_t firstGid = 0;
+    bool ours = false;
+};
+
+// Refuses an infinite map and a size outside 2..128 each way.
+void CheckMapShape(std::int64_t columns, std::int64_t rows, bool infinite);
+
+// The tile numbers of a layer's data as Tiled writes them: `encoding` "csv" or "base64" (with
+// `compression` "", "zlib" or "gzip"); exactly `cellCount` of them.
+std::vector<std::uint32_t> DecodeLayerData(std::string_view text, std::string_view encoding,
+                                           std::string_view compression, std::size_t cellCount);
+
+// The maze of a layer's tile numbers, rows from the top. Flip flags are ignored: every tile is
+// one flat colour, so a flipped tile is the same element.
+TileGrid TilesOfLayer(const std::vector<std::uint32_t>& numbers, int columns, int rows,
+                      const std::vector<TilesetStart>& tilesets);
+
+// TileGrid::rightOfMaze from its map property: tile ids separated by commas, one per row.
+std::vector<MazeTile> ParseRightOfMaze(std::string_view text, int rows);
+
+}  // namespace zxmaze

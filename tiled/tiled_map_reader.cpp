@@ -1,0 +1,70 @@
+#include "tiled/tiled_map_reader.hpp"
+
+#include <pugixml.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "core/maze_error.hpp"
+#include "tiled/map_file_readers.hpp"
+
+namespace zxmaze {
+
+// Far more than any map of 128 x 128 cells takes, in any format; it keeps a device or a pipe that
+// never ends from filling the memory.
+constexpr std::size_t kLargestFile = 64u << 20;
+
+std::string ReadWholeFile(const std::filesystem::path& path, const std::string& what) {
+    const auto fail = [&](int error) {
+        return MazeError(what + " cannot be read: " + std::generic_category().message(error));
+    };
+    errno = 0;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), std::fclose);
+    if (!file) throw fail(errno);
+    std::string text;
+    char buffer[65536];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+        text.append(buffer, got);
+        if (text.size() > kLargestFile) throw MazeError(what + " is larger than 64 MiB, which no map is");
+    }
+    if (std::ferror(file.get())) throw fail(errno != 0 ? errno : EIO);
+    return text;
+}
+
+bool LooksLikeJson(std::string_view text) {
+    const auto first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '{';
+}
+
+std::string ExternalTilesetName(const std::filesystem::path& folder, const std::string& source) {
+    const std::string what = "its tileset '" + source + "'";
+    const std::string text = ReadWholeFile(folder / source, what);
+    if (LooksLikeJson(text)) {
+        const nlohmann::json tileset = nlohmann::json::parse(text, nullptr, false);
+        if (tileset.is_discarded() || !tileset.is_object()) throw MazeError(what + " is broken JSON");
+        const auto name = tileset.find("name");
+        return name != tileset.end() && name->is_string() ? name->get<std::string>() : std::string();
+    }
+    pugi::xml_document document;
+    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (!parsed) {
+        throw MazeError(what + " is broken XML: " + parsed.description() + " at byte " + std::to_string(parsed.offset));
+    }
+    return document.child("tileset").attribute("name").as_string();
+}
+
+TileGrid ReadTiledMap(const std::string& path) {
+    const std::string what = "map '" + path + "'";
+    try {
+        const std::string text = ReadWholeFile(path, "the file");
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        return LooksLikeJson(text) ? ReadTmjMap(text, folder) : ReadTmxMap(text, folder);
+    } catch (const MazeError& error) {
+        throw MazeError(what + ": " + error.what());
+    }
+}
+
+}  // namespace zxmaze
