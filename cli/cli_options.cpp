@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
+#include "cli/cli_help.hpp"
 #include "cli/message_text.hpp"
 #include "export/data_label.hpp"
 
@@ -39,84 +41,159 @@ struct OptionKinds {
     std::vector<std::string> withValue;      // "--name value" or "--name=value"
     std::vector<std::string> optionalValue;  // "--name" or "--name=value", never "--name value"
     std::vector<std::string> flags;          // "--name" only
+    std::vector<std::pair<std::string, std::string>> shortNames;  // "-o" and "--output"
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
     }
+    // The long name of a short option given alone ("-o"), else `arg` as it is.
+    std::string LongName(const std::string& arg) const {
+        for (const auto& [shortName, longName] : shortNames) {
+            if (arg == shortName) return longName;
+        }
+        return arg;
+    }
 };
 
-// The window's caption, and for the one setting that only counts with a flag, that flag.
+// The values a setting means: its text is read as the window reads its field, a whole number
+// kept in the setting's stored bits.
+const char* RangeOf(SettingField field) {
+    switch (field) {
+        case SettingField::Columns:
+        case SettingField::Rows: return "2-128";
+        case SettingField::AttemptsPerNode:
+        case SettingField::MaxHallSize: return "0-255";
+        case SettingField::HallCount: return "0-65535";
+        case SettingField::KeepCorridorPercent:
+        case SettingField::SameDirectionPercent:
+        case SettingField::PillarPercent:
+        case SettingField::Wall2Percent:
+        case SettingField::EnemyLeftPercent:
+        case SettingField::EnemyRightPercent:
+        case SettingField::BoxPercent: return "0-100";
+    }
+    return "";
+}
+
+// The sizes and the growth shape the maze; the chances of the rest decorate it.
+const char* GroupOf(SettingField field) {
+    switch (field) {
+        case SettingField::PillarPercent:
+        case SettingField::Wall2Percent:
+        case SettingField::EnemyLeftPercent:
+        case SettingField::EnemyRightPercent:
+        case SettingField::BoxPercent: return "Decoration";
+        default: return "Maze shape";
+    }
+}
+
+// The window's caption, for the one setting that only counts with a flag that flag, its range and
+// default.
 std::string SettingHelp(const SettingEntry& entry) {
     std::string help(entry.caption);
     if (entry.field == SettingField::KeepCorridorPercent) help += " (with --random-node)";
-    return help;
+    return help + "; " + RangeOf(entry.field) + ", default " + std::string(entry.defaultText);
 }
+
+const char* const kHelpFooter =
+    "Setting values are read as the window reads its fields: whole numbers kept in\n"
+    "8 bits (the halls in 16), so 256 reads as 0; a size outside 2-128 is refused.\n"
+    "Both --name value and --name=value work, also for values that start with - or\n"
+    "are empty; PATH - is standard output.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  every run was written\n"
+    "  1  a run stopped with an error; the message is on standard error\n"
+    "  2  a usage error\n";
 
 OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
     OptionKinds kinds;
-    const auto text = [&](std::string_view name, std::string& value, const std::string& help, const char* type) {
-        kinds.withValue.emplace_back(name);
-        return app.add_option(std::string(name), value, help)->type_name(type);
+    // `names` is "--name" or "-x,--name"; the long name is the one the workarounds know.
+    const auto longName = [&](const std::string& names) {
+        const auto comma = names.find(',');
+        if (comma == std::string::npos) return names;
+        kinds.shortNames.emplace_back(names.substr(0, comma), names.substr(comma + 1));
+        return names.substr(comma + 1);
     };
-    const auto flag = [&](std::string_view name, bool& value, const std::string& help) {
-        kinds.flags.emplace_back(name);
-        return app.add_flag(std::string(name), value, help);
+    const auto text = [&](const std::string& names, std::string& value, const std::string& help, const char* type,
+                          const char* group) {
+        kinds.withValue.push_back(longName(names));
+        return app.add_option(names, value, help)->type_name(type)->group(group);
+    };
+    const auto flag = [&](const std::string& name, bool& value, const std::string& help, const char* group) {
+        kinds.flags.push_back(name);
+        return app.add_flag(name, value, help)->group(group);
     };
     for (const SettingEntry& entry : kSettingTable) {
         std::string& value = options.settingTexts[IndexOf(entry.field)];
         value = entry.defaultText;
-        text(entry.option, value, SettingHelp(entry), "TEXT")->capture_default_str();
+        text(std::string(entry.option), value, SettingHelp(entry), "TEXT", GroupOf(entry.field));
     }
+    flag("--random-node", options.randomNode,
+         "Grow from a random node with the --keep-corridor chance (default: always the newest)", "Maze shape");
     for (const CodeEntry& entry : kCodeTable) {
         std::string& value = options.codeTexts[IndexOf(entry.field)];
         value = entry.defaultText;
-        text(entry.option, value, "Code text of " + std::string(entry.caption), "TEXT")->capture_default_str();
+        text(std::string(entry.option), value,
+             "Code text of " + std::string(entry.caption) + " (default " + std::string(entry.defaultText) + ")",
+             "TEXT", "Codes");
     }
-    flag("--random-node", options.randomNode,
-         "Grow from a random node with the --keep-corridor probability (default: the newest)");
-    flag("--half-byte", options.halfByte, "Half a byte per cell in the listing (default: a byte per cell)");
-    text("--seed", raw.seed, "Seed of the first run, 0..18446744073709551615 (default: from the clock)", "N");
-    text("--count", raw.count, "Number of runs in sequence; run k uses seed + k - 1", "N")->capture_default_str();
-    text("--output", options.output, "Listing file; {n} is replaced by the run number", "PATH")->capture_default_str();
-    text("--png", raw.png, "Also write the picture as PNG; {n} as for --output", "PATH");
+    flag("--half-byte", options.halfByte, "Two cells per byte in the listing (default: a byte per cell)", "Codes");
+
+    text("-o,--output", options.output, "The listing file; {n} becomes the run number (default labirint.txt)",
+         "PATH", "Output");
+    text("--png", raw.png, "Also the 600 x 600 picture as PNG; {n} as for --output (default: none)", "PATH",
+         "Output");
     text("--bin", raw.bin,
-         "Also write the bytes the listing assembles to (code texts must be hexadecimal); {n} as for --output", "PATH");
+         "Also the bytes the listing assembles to; every code text must then be hexadecimal; {n} as for --output "
+         "(default: none)",
+         "PATH", "Output");
+    kinds.optionalValue.emplace_back("--report");
+    app.add_option("--report", raw.report,
+                   "After each run's line, facts about the maze as text, or as one line of JSON instead of the line "
+                   "(default: none; text when given alone)")
+        ->expected(0, 1)
+        ->option_text("[=text|json]")
+        ->group("Output");
+
+    text("--label", raw.label,
+         "Label the data NAME, with NAME_WIDTH, NAME_HEIGHT and NAME_SIZE constants (an identifier; default: no "
+         "label in the asm format, else maze)",
+         "NAME", "Game data");
+    text("--format", raw.format,
+         "What --output holds: asm (the listing, for pasmo), z80asm, sdas (sdasz80) or c (a header); all but asm "
+         "need hexadecimal code texts, as --bin (default asm)",
+         "FMT", "Game data");
+    flag("--objects", options.objects,
+         "Also list the enemies and boxes as (x, y, kind) records with a count, after the maze (default: off)",
+         "Game data");
+    text("--pack", raw.pack,
+         "Also every run's data in one file in the --format, as NAME1..NAMEn with a table of their addresses and "
+         "a count (default: none)",
+         "PATH", "Game data");
+    text("--tap", raw.tap,
+         "Also a tape image with the bytes as a CODE file; {n} as for --output, without it one tape holds every "
+         "run's file (default: none)",
+         "PATH", "Game data");
+    text("--org", raw.org, "Where the tape's CODE files load, 0-65535 (default 32768)", "ADDR", "Game data");
     text("--compress", raw.compress,
          "Store the bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm) in --bin, --tap, "
          "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
-         "--report gives it too",
-         "zx0");
+         "--report gives it too (default: none)",
+         "zx0", "Game data");
+
     text("--tmx", raw.tmx,
-         "Also write a Tiled map of the maze, and its tileset picture zxmaze-tiles.png beside it; {n} as for --output",
-         "PATH");
+         "Also a Tiled map of the maze, and its tileset picture zxmaze-tiles.png beside it; {n} as for --output "
+         "(default: none)",
+         "PATH", "Tiled maps");
     text("--from-tmx", raw.fromTmx,
-         "Take the maze from a Tiled map (TMX or JSON) instead of generating one, and write every output of it",
-         "PATH");
-    kinds.optionalValue.emplace_back("--report");
-    app.add_option("--report", raw.report, "After each run, facts about the maze: text or json")
-        ->expected(0, 1)
-        ->type_name("[text|json]");
-    // Game data.
-    text("--label", raw.label,
-         "Label the data NAME, with NAME_WIDTH, NAME_HEIGHT and NAME_SIZE constants "
-         "(an identifier; default: no label in the asm format, else maze)",
-         "NAME");
-    text("--format", raw.format,
-         "What --output holds: asm (the listing, for pasmo), z80asm, sdas (sdasz80) or c (a header); "
-         "all but asm need hexadecimal code texts, as --bin",
-         "FMT")
-        ->capture_default_str();
-    flag("--objects", options.objects,
-         "Also list the enemies and boxes as (x, y, kind) records with a count, after the maze");
-    text("--pack", raw.pack,
-         "Also write every run's data into one file in the --format, as NAME1..NAMEn with a table of their "
-         "addresses and a count",
-         "PATH");
-    text("--tap", raw.tap,
-         "Also write a tape image with the bytes as a CODE file; {n} as for --output, without it one tape holds "
-         "every run's file",
-         "PATH");
-    text("--org", raw.org, "Where the tape's CODE files load, 0..65535", "ADDR")->capture_default_str();
+         "Take the maze from a Tiled map (TMX or JSON) instead of generating one, and write every output of it "
+         "(default: none)",
+         "PATH", "Tiled maps");
+
+    text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N",
+         "Runs");
+    text("-n,--count", raw.count, "Runs in sequence, 1 or more; run k uses seed+k-1 (default 1)", "N", "Runs");
     return kinds;
 }
 
@@ -137,13 +214,15 @@ std::string Unwrap(const std::string& value) { return value == kEmptyValue ? std
 // - a flag written with a value ("--half-byte=1") is refused here, as CLI11 would take it;
 // - "--" is refused: CLI11 would take it as the end of the options and accept it with nothing
 //   after it, but it is no option of ours;
+// - a short option given alone ("-o") takes the next argument as a long one does (attached, as in
+//   "-omaze.txt", CLI11 reads it itself);
 // - CLI11 takes its arguments last first, so they are handed over reversed (and its list of the
 //   arguments it did not expect is turned back, see UnexpectedArguments).
 std::optional<std::vector<std::string>> PrepareForCli11(const std::vector<std::string>& args,
                                                         const OptionKinds& kinds, std::string& error) {
     std::vector<std::string> joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        const std::string arg = kinds.LongName(args[i]);
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         if (OptionKinds::Has(kinds.flags, name) && name != arg) {
@@ -267,7 +346,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
     const std::string version = std::string(kCliName) + " " + ZXMAZE_VERSION;
     CLI::App app{"Generates a random maze map for a ZX Spectrum game and writes it as Z80 assembler data.",
                  std::string(kCliName)};
-    app.set_version_flag("--version", version);
+    app.formatter(std::make_shared<GroupedHelp>());
+    app.footer(kHelpFooter);
+    app.set_help_flag("-h,--help", "Print this help and exit")->group("Information");
+    app.set_version_flag("-V,--version", version, "Print the version and exit")->group("Information");
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CliOptions options;
     RawTexts raw;

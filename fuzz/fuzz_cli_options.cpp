@@ -41,6 +41,16 @@ const std::set<std::string> kOtherValueNames = {"--seed", "--count", "--output",
                                                 "--label", "--format", "--pack", "--tap", "--org",
                                                 "--tmx", "--from-tmx"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects"};
+// Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
+const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
+
+std::string LongForm(const std::string& arg) {
+    if (kShortNames.count(arg) > 0) return kShortNames.at(arg);
+    if (arg.size() > 2 && kShortNames.count(arg.substr(0, 2)) > 0) {
+        return kShortNames.at(arg.substr(0, 2)) + "=" + arg.substr(2);
+    }
+    return arg;
+}
 
 bool IsValueName(const std::string& name) {
     for (const char* n : kSettingNames) if (name == n) return true;
@@ -67,7 +77,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     CliOptions options;
     std::optional<std::string> report;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
+        const std::string arg = LongForm(args[i]);
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const bool hasValue = equals != std::string::npos;
@@ -166,7 +176,9 @@ bool Same(const CliOptions& a, const CliOptions& b) {
 // Arguments that ask for help or the version: the parser answers those before anything else.
 bool AsksForHelp(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
-        if (arg.starts_with("-h") || arg.starts_with("--help") || arg.starts_with("--version")) return true;
+        if (arg.starts_with("-h") || arg.starts_with("-V") || arg.starts_with("--help") || arg.starts_with("--version")) {
+            return true;
+        }
     }
     return false;
 }

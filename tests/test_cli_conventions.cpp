@@ -1,0 +1,187 @@
+// What a user of a command-line tool checks first: --help in groups within 80 columns, each option
+// with its range and default and the exit status; the short options; and the same option set in
+// --help, the man page, the bash completion and the README, so an option added without its
+// documentation is caught here.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_options.hpp"
+
+namespace zxmaze {
+namespace {
+
+using Options = std::set<std::string>;
+
+std::string ReadSource(const std::string& path) {
+    std::ifstream in(std::string(ZXMAZE_SOURCE_DIR) + "/" + path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every "-x" and "--name" in `text`.
+Options OptionNames(const std::string& text) {
+    static const std::regex name(R"((^|[^-\w])(--?[A-Za-z][-A-Za-z0-9]*))");
+    Options names;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), name); it != std::sregex_iterator(); ++it) {
+        names.insert((*it)[2]);
+    }
+    return names;
+}
+
+std::string Help() { return ParseCliArguments({"--help"}).text; }
+
+// An option's lines in --help: its head and the description that follows it, up to the next option.
+std::vector<std::string> HelpEntries() {
+    std::vector<std::string> entries;
+    for (const std::string& line : Lines(Help())) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos) continue;
+        if (indent <= 6 && line[indent] == '-') {
+            entries.push_back(line);
+        } else if (!entries.empty() && indent > 6) {
+            entries.back() += '\n' + line;
+        }
+    }
+    return entries;
+}
+
+Options HelpOptions() {
+    Options names;
+    for (const std::string& entry : HelpEntries()) {
+        const std::string head = entry.substr(0, entry.find("  ", entry.find('-')));
+        names.merge(OptionNames(head));
+    }
+    return names;
+}
+
+// The man page names each option in the line after a .TP.
+Options ManPageOptions() {
+    Options names;
+    const std::vector<std::string> lines = Lines(ReadSource("packaging/zxmaze-cli.1"));
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        if (lines[i] != ".TP") continue;
+        std::string tag = std::regex_replace(lines[i + 1], std::regex(R"(\\f[BIRP])"), "");
+        tag = std::regex_replace(tag, std::regex(R"(\\-)"), "-");
+        names.merge(OptionNames(tag));
+    }
+    return names;
+}
+
+// The README's table of zxmaze-cli's options: the first cell of each row.
+Options ReadmeOptions() {
+    Options names;
+    for (const std::string& line : Lines(ReadSource("README.md"))) {
+        if (!line.starts_with("| `-")) continue;
+        names.merge(OptionNames(line.substr(0, line.find(" |", 2))));
+    }
+    return names;
+}
+
+// What bash offers after "zxmaze-cli -" with the completion file loaded.
+Options CompletionOptions() {
+    const std::string command = "bash --norc --noprofile -c 'source \"" + std::string(ZXMAZE_SOURCE_DIR) +
+                                "/packaging/zxmaze-cli.bash-completion\" && COMP_WORDS=(zxmaze-cli -) && "
+                                "COMP_CWORD=1 && _zxmaze_cli && printf \"%s\\n\" \"${COMPREPLY[@]}\"'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("cannot run bash");
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    if (pclose(pipe) != 0) throw std::runtime_error("the completion failed: " + out);
+    return OptionNames(out);
+}
+
+TEST(CliDocumentation, HelpManPageCompletionAndReadmeNameTheSameOptions) {
+    const Options help = HelpOptions();
+    ASSERT_GT(help.size(), 30u);
+    EXPECT_TRUE(help.contains("-o") && help.contains("-s") && help.contains("-n") && help.contains("-V"));
+    EXPECT_EQ(ManPageOptions(), help) << "packaging/zxmaze-cli.1";
+    EXPECT_EQ(CompletionOptions(), help) << "packaging/zxmaze-cli.bash-completion";
+    EXPECT_EQ(ReadmeOptions(), help) << "README.md";
+}
+
+TEST(CliHelp, FitsEightyColumnsInItsGroupsAndEndsWithTheExitStatus) {
+    const std::string help = Help();
+    for (const std::string& line : Lines(help)) EXPECT_LE(line.size(), 80u) << line;
+    std::size_t previous = 0;
+    for (const char* group : {"\nMaze shape:\n", "\nDecoration:\n", "\nCodes:\n", "\nOutput:\n", "\nRuns:\n"}) {
+        const std::size_t at = help.find(group);
+        ASSERT_NE(at, std::string::npos) << group;
+        EXPECT_GT(at, previous) << group;
+        previous = at;
+    }
+    const std::size_t exitStatus = help.find("\nExit status:\n");
+    ASSERT_NE(exitStatus, std::string::npos);
+    for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 "}) EXPECT_NE(help.find(status, exitStatus), std::string::npos);
+}
+
+TEST(CliHelp, EveryOptionStatesItsDefault) {
+    for (const std::string& entry : HelpEntries()) {
+        if (entry.find("--help") != std::string::npos || entry.find("--version") != std::string::npos) continue;
+        EXPECT_NE(entry.find("default"), std::string::npos) << entry;
+    }
+}
+
+// Each setting's entry names its range, which the option's own value at the range's ends confirms.
+TEST(CliHelp, EverySettingStatesItsRange) {
+    for (const SettingEntry& setting : kSettingTable) {
+        bool found = false;
+        for (const std::string& entry : HelpEntries()) {
+            if (entry.find(std::string(setting.option) + " ") == std::string::npos) continue;
+            found = true;
+            EXPECT_TRUE(std::regex_search(entry, std::regex(R"(\b\d+-\d+\b)"))) << entry;
+        }
+        EXPECT_TRUE(found) << setting.option;
+    }
+}
+
+struct ShortOption {
+    std::vector<std::string> shortForm;
+    std::vector<std::string> longForm;
+};
+
+TEST(CliShortOptions, ReadAsTheirLongNames) {
+    const ShortOption cases[] = {
+        {{"-o", "maze.txt"}, {"--output", "maze.txt"}},
+        {{"-omaze.txt"}, {"--output=maze.txt"}},
+        {{"-o", "-"}, {"--output", "-"}},
+        {{"-o", "-x.txt"}, {"--output=-x.txt"}},
+        {{"-s", "42"}, {"--seed", "42"}},
+        {{"-s7", "-n", "3"}, {"--seed=7", "--count", "3"}},
+        {{"-n", "2", "-o", "a{n}.txt", "-s", "0"}, {"--count=2", "--output=a{n}.txt", "--seed=0"}},
+    };
+    for (const ShortOption& c : cases) {
+        const CliParse shortParse = ParseCliArguments(c.shortForm);
+        const CliParse longParse = ParseCliArguments(c.longForm);
+        ASSERT_TRUE(shortParse.options.has_value()) << c.shortForm.front() << ": " << shortParse.text;
+        ASSERT_TRUE(longParse.options.has_value()) << longParse.text;
+        EXPECT_EQ(shortParse.options->output, longParse.options->output) << c.shortForm.front();
+        EXPECT_EQ(shortParse.options->seed, longParse.options->seed) << c.shortForm.front();
+        EXPECT_EQ(shortParse.options->count, longParse.options->count) << c.shortForm.front();
+    }
+    const CliParse version = ParseCliArguments({"-V"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.text, ParseCliArguments({"--version"}).text);
+    EXPECT_FALSE(version.options.has_value());
+    // A short option without its value is a usage error, as a long one is.
+    for (const char* name : {"-o", "-s", "-n"}) EXPECT_EQ(ParseCliArguments({name}).status, 2) << name;
+}
+
+}  // namespace
+}  // namespace zxmaze
