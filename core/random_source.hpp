@@ -41,6 +41,26 @@ public:
     // A uniform real in [0, 1) with 53 random bits.
     double Real() { return RealOf(Bits()); }
 
+    // trunc(r * count + 1) for the real r of a draw with these bits, as doubles compute it: a number
+    // 1..count for count >= 1. Worked out exactly in integers: r * count is bits * count / 2^53, and
+    // the two roundings of the doubles (the product, then the sum) move it by less than 2^-36, which
+    // can change the result only when the product lies within that of the next whole number; those
+    // few draws (one in 2^33) take the doubles' way.
+    static std::uint16_t OneTo(std::uint64_t bits, std::uint16_t count) {
+        __extension__ typedef unsigned __int128 Wide;
+        const Wide product = static_cast<Wide>(bits) * count;
+        constexpr std::uint64_t kFraction = (std::uint64_t{1} << 53) - 1;
+        constexpr std::uint64_t kNearlyWhole = (std::uint64_t{1} << 53) - (std::uint64_t{1} << 20);
+        if ((static_cast<std::uint64_t>(product) & kFraction) < kNearlyWhole) {
+            return static_cast<std::uint16_t>((product >> 53) + 1);
+        }
+        return OneToByDoubles(bits, count);
+    }
+    static std::uint16_t OneToByDoubles(std::uint64_t bits, std::uint16_t count) {
+        const double number = RealOf(bits) * static_cast<double>(count) + 1.0;
+        return static_cast<std::uint16_t>(static_cast<std::int64_t>(number));
+    }
+
     // trunc(r * 4), 0..3. r * 4 is Bits() * 2^-51, exact in a double, so its integer part is
     // simply the top two of the 53 bits: no conversion needed.
     std::uint8_t QuarterDraw() { return static_cast<std::uint8_t>(Bits() >> 51); }

@@ -162,6 +162,30 @@ std::size_t FirstOpenDraw(const DrawsOnDemand& draws, std::size_t at, unsigned o
 
 }  // namespace
 
+// CarveStep for the loops that keep the node count in a register instead of the node list:
+// returns the count after the cells opened, and turns `node` into the newest node.
+inline std::uint16_t MazeGenerator::CarveStepCounted(Node& node, Direction direction, std::uint16_t count) {
+    const Step step = StepOf(direction);
+    const int x = node.x + step.dx;
+    const int y = node.y + step.dy;
+    const std::uint8_t hall = grid_.At(x, y);
+    if (IsHallNumber(hall)) {
+        nodes_.SetCount(count);
+        state_.HallFound = hall;
+        CarveHall();
+        node = nodes_.Entry(nodes_.Count());
+        return nodes_.Count();
+    }
+    // OpenCell, with the count kept by the caller.
+    grid_.At(x, y) = CellValue(CellCode::Corridor);
+    CloseTestsAround(x, y);
+    ++count;
+    node = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
+    nodes_.Entries()[count] = node;
+    picture_.PaintCell(static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y), CellCode::Corridor);
+    return count;
+}
+
 // The whole growth without a step display, where a run spends most of its time. The draws are
 // read ahead of the random source, from a batch made in advance (DrawStream) or one at a time
 // (DrawsOnDemand), at a position `at` kept here; their outcomes are the same as drawing them in
@@ -176,18 +200,21 @@ void MazeGenerator::GrowWithDrawsAhead(Draws& draws, std::size_t at) {
     const std::size_t redraws = static_cast<std::size_t>(attempts - 1);
     const PercentLimit keepAbove(settings_.KeepCorridorPercent + 1);
     const PercentLimit sameAbove(settings_.SameDirectionPercent + 1);
+    Node* const list = nodes_.Entries();
     Direction direction = state_.CurrentDirection;
+    std::uint16_t most = state_.MaxNodeCount;
+    std::uint16_t count = nodes_.Count();
     std::uint16_t current = 0;
     do {
         at = draws.Reserve(at, 4 + redraws);
-        current = nodes_.Count();
+        // The other node is worked out whether or not it is taken: the choice between the two is
+        // a coin toss no branch predictor can guess.
         const bool other = !draws.Below(at, keepAbove);
-        if (other) {
-            const double number = RandomSource::RealOf(draws.Whole(at + 1) >> 11) * static_cast<double>(current) + 1.0;
-            current = static_cast<std::uint16_t>(static_cast<std::int64_t>(number));
-        }
+        const std::uint16_t drawn = RandomSource::OneTo(draws.Whole(at + 1) >> 11, count);
+        const auto pick = static_cast<std::uint16_t>(0U - static_cast<unsigned>(other));
+        current = static_cast<std::uint16_t>(count ^ ((count ^ drawn) & pick));
         at += other ? 2 : 1;
-        const Node node = nodes_.Entry(current);
+        Node node = list[current];
         const unsigned open = openTests_.At(node.x, node.y);
         if (!draws.Below(at, sameAbove)) {
             direction = DirectionOfTop(draws.Top(at + 1));
@@ -197,21 +224,25 @@ void MazeGenerator::GrowWithDrawsAhead(Draws& draws, std::size_t at) {
         }
         bool carved = OpensTowards(open, direction);
         if (!carved && redraws > 0) {
-            const std::size_t first = FirstOpenDraw(draws, at, open, redraws);
+            const std::size_t first = open == 0 ? redraws : FirstOpenDraw(draws, at, open, redraws);
             carved = first < redraws;
             const std::size_t taken = carved ? first + 1 : redraws;
             direction = DirectionOfTop(draws.Top(at + taken - 1));
             at += taken;
         }
         if (carved) {
-            CarveStep(node, direction);
-            state_.MaxNodeCount = std::max(state_.MaxNodeCount, nodes_.Count());
+            count = CarveStepCounted(node, direction, count);
+            most = std::max(most, count);
         } else {
-            nodes_.Remove(current);
+            // NodeList::Remove, on the count kept here.
+            --count;
+            if (current <= count) std::copy(list + current + 1, list + count + 2, list + current);
         }
-    } while (nodes_.Count() != 0);
+    } while (count != 0);
+    nodes_.SetCount(0);
     random_.Reseed(draws.StateAt(at));
     // The state as the attempt-by-attempt loop leaves it: the last node choice got nowhere.
+    state_.MaxNodeCount = most;
     state_.CurrentNode = current;
     state_.CurrentDirection = direction;
     state_.AttemptCounter = static_cast<std::uint8_t>(attempts);
@@ -271,25 +302,7 @@ void MazeGenerator::GrowNewestFirst(Draws& draws, std::size_t at) {
             node = stack[count];
             continue;
         }
-        const Step step = StepOf(direction);
-        const int x = node.x + step.dx;
-        const int y = node.y + step.dy;
-        const std::uint8_t hall = grid_.At(x, y);
-        if (IsHallNumber(hall)) {
-            nodes_.SetCount(count);
-            state_.HallFound = hall;
-            CarveHall();
-            count = nodes_.Count();
-            node = stack[count];
-        } else {
-            // OpenCell, with the count kept here.
-            grid_.At(x, y) = CellValue(CellCode::Corridor);
-            CloseTestsAround(x, y);
-            node = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y)};
-            ++count;
-            stack[count] = node;
-            picture_.PaintCell(node.x, node.y, CellCode::Corridor);
-        }
+        count = CarveStepCounted(node, direction, count);
         most = std::max(most, count);
     }
     nodes_.SetCount(0);

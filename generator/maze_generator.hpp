@@ -81,6 +81,7 @@ private:
     template <typename Draws>
     void GrowNewestFirst(Draws& draws, std::size_t at);
     void CarveStep(Node node, Direction direction);
+    std::uint16_t CarveStepCounted(Node& node, Direction direction, std::uint16_t count);
     void CarveHall();
     void OpenCell(int x, int y);
     void Decorate(int x, int y, CellCode code);

@@ -75,5 +75,33 @@ INSTANTIATE_TEST_SUITE_P(Table, RandomSkip,
                                            SkipCase{42, 1000}, SkipCase{~0ULL, 3},
                                            SkipCase{0x8000000000000000ULL, 77}));
 
+// OneTo works in integers and falls back on the doubles only near a whole number; it must agree
+// with the doubles everywhere, above all right at the whole numbers, where the doubles' rounding
+// can carry r * count + 1 up to the next one.
+TEST(RandomSource, OneToAgreesWithTheDoublesAtAndAroundEveryKindOfBoundary) {
+    __extension__ typedef unsigned __int128 Wide;
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 53;
+    for (const int count : {1, 2, 3, 7, 10, 100, 1000, 1513, 4096, 16383, 40000, 65535}) {
+        const auto count16 = static_cast<std::uint16_t>(count);
+        // The bits where r * count reaches m exactly or nearly: around ceil(m * 2^53 / count).
+        for (const int m : {0, 1, count / 2, count - 1, count}) {
+            const auto reach = static_cast<std::uint64_t>((static_cast<Wide>(m) * kTop + static_cast<Wide>(count - 1)) /
+                                                          static_cast<Wide>(count));
+            for (std::uint64_t d = 0; d <= 40; ++d) {
+                for (const std::uint64_t bits : {reach - d, reach + d, reach - (d << 14), reach - (d << 20)}) {
+                    if (bits >= kTop) continue;
+                    ASSERT_EQ(RandomSource::OneTo(bits, count16), RandomSource::OneToByDoubles(bits, count16))
+                        << "count " << count << ", bits " << bits;
+                }
+            }
+        }
+        RandomSource random = Seeded(static_cast<std::uint64_t>(count));
+        for (int i = 0; i < 2000; ++i) {
+            const std::uint64_t bits = random.Bits();
+            ASSERT_EQ(RandomSource::OneTo(bits, count16), RandomSource::OneToByDoubles(bits, count16)) << "bits " << bits;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zxmaze
