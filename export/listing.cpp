@@ -71,36 +71,54 @@ bool AllOneCharacter(const CodeTexts& texts) {
 }
 
 // With every text one character long, each entry of a row is four characters ("#0" and the text, or
-// "#" and the texts of a pair, then a comma) and a row is a fixed pattern: the rows are laid out
-// whole, then each cell's character is put in its place, column by column as the grid lies.
+// "#" and the texts of a pair, then a comma), so each is written as one 4-byte store, row by row;
+// the last entry's comma makes way for the line end.
 std::string FormatOneCharacterListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding,
                                       const CodeTexts& texts) {
     const auto table = TextByValue(texts);
-    std::array<char, 256> character{};
-    for (std::size_t value = 0; value < table.size(); ++value) character[value] = table[value][0];
-
     const bool bytePerCell = coding == FileCoding::BytePerCell;
+    // Each cell value's entry as it lies in memory: "#0c," in the byte coding; in the half-byte
+    // coding the left cell's "#c" and the right cell's "c," (shifted into place), or-ed together.
+    std::array<std::uint32_t, 256> left{};
+    std::array<std::uint32_t, 256> right{};
+    const auto bytes = [](char b0, char b1, char b2, char b3) {
+        const auto byte = [](char c, int at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * at); };
+        return byte(b0, 0) | byte(b1, 1) | byte(b2, 2) | byte(b3, 3);
+    };
+    for (std::size_t value = 0; value < table.size(); ++value) {
+        const char c = table[value][0];
+        left[value] = bytePerCell ? bytes('#', '0', c, ',') : bytes('#', c, '\0', ',');
+        right[value] = bytes('\0', '\0', c, '\0');
+    }
+
     const std::size_t entries = bytePerCell ? static_cast<std::size_t>(lastX + 1) : static_cast<std::size_t>(lastX / 2 + 1);
     const std::string header = Header(lastX, lastY);
     const std::size_t rowLength = 5 + 4 * entries - 1 + 2;  // "defb ", entries, no comma after the last, CR LF
-    std::string pattern(rowLength, ',');
-    pattern.replace(0, 5, "defb ");
-    for (std::size_t k = 0; k < entries; ++k) pattern.replace(5 + 4 * k, 2, "#0");  // "0": the byte coding's
-    pattern.replace(rowLength - 2, 2, "\r\n");
     std::string out(header.size() + static_cast<std::size_t>(lastY + 1) * rowLength, '\0');
     std::memcpy(out.data(), header.data(), header.size());
     for (int y = 0; y <= lastY; ++y) {
-        std::memcpy(out.data() + header.size() + static_cast<std::size_t>(y) * rowLength, pattern.data(), rowLength);
-    }
-    // Cell (x, y)'s character: the byte coding's entry x is "#0c"; the half-byte coding's entry
-    // x / 2 is "#lr" (with an odd width the right cell of the last pair lies right of the maze).
-    const int lastColumn = bytePerCell ? lastX : 2 * static_cast<int>(entries) - 1;
-    char* first = out.data() + header.size() + 5;
-    for (int x = 0; x <= lastColumn; ++x) {
-        const std::size_t place = bytePerCell ? 4 * static_cast<std::size_t>(x) + 2
-                                              : 4 * static_cast<std::size_t>(x / 2) + 1 + static_cast<std::size_t>(x % 2);
-        const std::uint8_t* column = grid.Cell(x, 0);
-        for (int y = 0; y <= lastY; ++y) first[static_cast<std::size_t>(y) * rowLength + place] = character[column[y]];
+        char* row = out.data() + header.size() + static_cast<std::size_t>(y) * rowLength;
+        std::memcpy(row, "defb ", 5);
+        char* entry = row + 5;
+        // Cell (x, y) is a column's stride on from (x - 1, y).
+        const std::uint8_t* cell = grid.Cell(0, y);
+        constexpr std::ptrdiff_t kStep = MazeGrid::kColumnStride;
+        if (bytePerCell) {
+            // Two entries per store.
+            std::size_t k = 0;
+            for (; k + 2 <= entries; k += 2, entry += 8, cell += 2 * kStep) {
+                const std::uint64_t pair = left[cell[0]] | std::uint64_t{left[cell[kStep]]} << 32;
+                std::memcpy(entry, &pair, sizeof pair);
+            }
+            if (k < entries) std::memcpy(entry, &left[cell[0]], 4);
+        } else {
+            // With an odd width the right cell of the last pair lies right of the maze.
+            for (std::size_t k = 0; k < entries; ++k, entry += 4, cell += 2 * kStep) {
+                const std::uint32_t word = left[cell[0]] | right[cell[kStep]];
+                std::memcpy(entry, &word, sizeof word);
+            }
+        }
+        std::memcpy(row + rowLength - 2, "\r\n", 2);
     }
     return out;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 
+#include "export/code_field_by_cell.hpp"
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
 #include "run/maze_run.hpp"
@@ -145,6 +146,42 @@ INSTANTIATE_TEST_SUITE_P(BothCodings, DefaultSizeListing,
                          [](const auto& paramInfo) {
                              return paramInfo.param == FileCoding::BytePerCell ? "Byte" : "HalfByte";
                          });
+
+// The listing written plainly, entry by entry, for the fast one-character layout to be held to.
+std::string PlainListing(const MazeGrid& grid, int lastX, int lastY, FileCoding coding, const CodeTexts& texts) {
+    const auto text = [&](int x, int y) { return texts[IndexOf(kCodeFieldByCell[grid.At(x, y)])]; };
+    std::string out = "; maze " + std::to_string(lastX + 1) + "x" + std::to_string(lastY + 1) + "\r\n\r\n";
+    for (int y = 0; y <= lastY; ++y) {
+        out += "defb ";
+        if (coding == FileCoding::BytePerCell) {
+            for (int x = 0; x <= lastX; ++x) out += (x > 0 ? ",#0" : "#0") + text(x, y);
+        } else {
+            for (int x = 0; x <= lastX; x += 2) out += (x > 0 ? ",#" : "#") + text(x, y) + text(x + 1, y);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+// Every cell value, every width from 1 to 128 in both codings, the default texts and others.
+TEST(OneCharacterListing, MatchesThePlainListingOnRandomGrids) {
+    const CodeTexts otherTexts = {".", "#", "P", "W", "E", "B"};
+    RandomSource random;
+    random.Reseed(5);
+    auto grid = std::make_unique<MazeGrid>();
+    for (int x = 0; x < kGridSize; ++x) {
+        for (int y = 0; y < kGridSize; ++y) grid->At(x, y) = static_cast<std::uint8_t>(random.Next() >> 56);
+    }
+    for (int lastX = 0; lastX < kGridSize; ++lastX) {
+        const int lastY = (lastX * 37) % kGridSize;
+        for (const FileCoding coding : {FileCoding::BytePerCell, FileCoding::HalfBytePerCell}) {
+            for (const CodeTexts* texts : {&kDefaultTexts, &otherTexts}) {
+                ASSERT_EQ(FormatListing(*grid, lastX, lastY, coding, *texts), PlainListing(*grid, lastX, lastY, coding, *texts))
+                    << "columns " << lastX + 1 << ", rows " << lastY + 1;
+            }
+        }
+    }
+}
 
 // The host's texts are asked for, in the order of the code fields.
 TEST(ListingTexts, ComeFromTheHostsCodeFields) {
