@@ -38,8 +38,14 @@ ByteComparison CompareBytesPortable(const std::uint8_t* bytes, int count, std::u
         std::uint64_t equal = 0;
         const int end = count - half < 64 ? count - half : 64;
         for (int k = 0; k < end; k += 8) {
+            // A whole word where there is one, so the load has a fixed size; the bytes past the
+            // end read as 0 and are cut off below.
             std::uint64_t word = 0;
-            std::memcpy(&word, bytes + half + k, static_cast<std::size_t>(end - k < 8 ? end - k : 8));
+            if (end - k >= 8) {
+                std::memcpy(&word, bytes + half + k, 8);
+            } else {
+                std::memcpy(&word, bytes + half + k, static_cast<std::size_t>(end - k));
+            }
             const std::uint64_t lowSevenReach = (word | kHigh) - (values & kLow7);  // high bit: low 7 bits >= value's
             const std::uint64_t differ = word ^ values;
             below |= gather((~word & values & kHigh) | (~differ & ~lowSevenReach & kHigh)) << k;
