@@ -62,8 +62,8 @@ private:
     std::unique_ptr<Ui::Form1> ui_;
     std::array<QLineEdit*, kSettingCount> settingEdits_{};  // in the order of SettingField
     std::array<QLineEdit*, kCodeCount> codeEdits_{};        // in the order of CodeField
-    int label7Width_ = 0;                        // as designed, before any status
-    bool centredWithFrame_ = false;              // once the window manager has framed the window
+    int label7Width_ = 0;                                   // as designed, before any status
+    bool centredWithFrame_ = false;                         // once the window manager has framed the window
     MazeGenerator generator_;
     StepPause pause_;
     SeedSource nextSeed_;

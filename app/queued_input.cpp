@@ -17,10 +17,8 @@ protected:
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
             case QEvent::Wheel:
-            case QEvent::ShortcutOverride:
-                return true;
-            default:
-                return QObject::eventFilter(target, event);
+            case QEvent::ShortcutOverride: return true;
+            default: return QObject::eventFilter(target, event);
         }
     }
 };

@@ -53,8 +53,8 @@ void RunListingInMemory(benchmark::State& state, DefaultHost host, bool randomNo
     for (auto _ : state) {
         GenerateMaze(generator, host, host, seed++);
         const auto& settings = generator.Settings();
-        std::string listing = FormatListing(generator.Grid(), settings.LastX, settings.LastY, host.Coding(),
-                                            ReadCodeTexts(host));
+        std::string listing =
+            FormatListing(generator.Grid(), settings.LastX, settings.LastY, host.Coding(), ReadCodeTexts(host));
         benchmark::DoNotOptimize(listing.data());
     }
 }
@@ -75,7 +75,8 @@ BENCHMARK(BM_RandomNodeRunListingInMemory)->Unit(benchmark::kMicrosecond);
 
 // Into a tmpfs folder where there is one, so the figure is the writer's cost, not the disk's.
 void BM_DefaultRunListingToFile(benchmark::State& state) {
-    const std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    const std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string folder = (base / "zxmaze-bench-XXXXXX").string();
     if (::mkdtemp(folder.data()) == nullptr) {
         state.SkipWithError("cannot make a folder");

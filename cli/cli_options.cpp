@@ -38,9 +38,9 @@ struct RawTexts {
 
 // The declared option names by how they take values, for the workarounds.
 struct OptionKinds {
-    std::vector<std::string> withValue;      // "--name value" or "--name=value"
-    std::vector<std::string> optionalValue;  // "--name" or "--name=value", never "--name value"
-    std::vector<std::string> flags;          // "--name" only
+    std::vector<std::string> withValue;                           // "--name value" or "--name=value"
+    std::vector<std::string> optionalValue;                       // "--name" or "--name=value", never "--name value"
+    std::vector<std::string> flags;                               // "--name" only
     std::vector<std::pair<std::string, std::string>> shortNames;  // "-o" and "--output"
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
@@ -135,15 +135,14 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
         std::string& value = options.codeTexts[IndexOf(entry.field)];
         value = entry.defaultText;
         text(std::string(entry.option), value,
-             "Code text of " + std::string(entry.caption) + " (default " + std::string(entry.defaultText) + ")",
-             "TEXT", "Codes");
+             "Code text of " + std::string(entry.caption) + " (default " + std::string(entry.defaultText) + ")", "TEXT",
+             "Codes");
     }
     flag("--half-byte", options.halfByte, "Two cells per byte in the listing (default: a byte per cell)", "Codes");
 
-    text("-o,--output", options.output, "The listing file; {n} becomes the run number (default labirint.txt)",
-         "PATH", "Output");
-    text("--png", raw.png, "Also the 600 x 600 picture as PNG; {n} as for --output (default: none)", "PATH",
+    text("-o,--output", options.output, "The listing file; {n} becomes the run number (default labirint.txt)", "PATH",
          "Output");
+    text("--png", raw.png, "Also the 600 x 600 picture as PNG; {n} as for --output (default: none)", "PATH", "Output");
     text("--bin", raw.bin,
          "Also the bytes the listing assembles to; every code text must then be hexadecimal; {n} as for --output "
          "(default: none)",
@@ -191,8 +190,7 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "(default: none)",
          "PATH", "Tiled maps");
 
-    text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N",
-         "Runs");
+    text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N", "Runs");
     text("-n,--count", raw.count, "Runs in sequence, 1 or more; run k uses seed+k-1 (default 1)", "N", "Runs");
     return kinds;
 }
@@ -218,8 +216,8 @@ std::string Unwrap(const std::string& value) { return value == kEmptyValue ? std
 //   "-omaze.txt", CLI11 reads it itself);
 // - CLI11 takes its arguments last first, so they are handed over reversed (and its list of the
 //   arguments it did not expect is turned back, see UnexpectedArguments).
-std::optional<std::vector<std::string>> PrepareForCli11(const std::vector<std::string>& args,
-                                                        const OptionKinds& kinds, std::string& error) {
+std::optional<std::vector<std::string>> PrepareForCli11(const std::vector<std::string>& args, const OptionKinds& kinds,
+                                                        std::string& error) {
     std::vector<std::string> joined;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg = kinds.LongName(args[i]);
@@ -310,7 +308,8 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
         std::vector<std::string> shaping = {"--seed", "--count", "--random-node"};
         for (const SettingEntry& entry : kSettingTable) shaping.emplace_back(entry.option);
         for (const std::string& name : shaping) {
-            if (app.count(name) > 0) return UsageError(name + " cannot be given with --from-tmx: the maze comes from the map");
+            if (app.count(name) > 0)
+                return UsageError(name + " cannot be given with --from-tmx: the maze comes from the map");
         }
     }
     if (app.count("--report") > 0) {
@@ -332,8 +331,9 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
         const bool plainListing = options.format == DataFormat::Asm && !options.label;
         if (plainListing && !options.bin && !options.tap && !options.pack &&
             options.report == CliOptions::Report::None) {
-            return UsageError("--compress needs an output to compress: --bin, --tap, --pack, --label, a --format "
-                              "other than asm, or --report; the asm listing without --label is not compressed");
+            return UsageError(
+                "--compress needs an output to compress: --bin, --tap, --pack, --label, a --format "
+                "other than asm, or --report; the asm listing without --label is not compressed");
         }
         options.compression = CliOptions::Compression::Zx0;
     }

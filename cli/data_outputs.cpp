@@ -1,9 +1,9 @@
 #include "cli/data_outputs.hpp"
 
 #include "compress/zx0_compressor.hpp"
+#include "core/maze_error.hpp"
 #include "export/binary_image.hpp"
 #include "export/data_file.hpp"
-#include "core/maze_error.hpp"
 #include "run/settings_intake.hpp"
 
 namespace zxmaze {
@@ -74,9 +74,9 @@ bool DataOutputs::NeedsBytes() const {
 bool DataOutputs::TapeOnce() const { return options_.tap && options_.tap->find("{n}") == std::string::npos; }
 
 RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY) {
-    MazeData data = MakeMazeData(grid, lastX, lastY, host_.Coding(), options_.codeTexts,
-                                 {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(),
-                                  .objects = options_.objects});
+    MazeData data = MakeMazeData(
+        grid, lastX, lastY, host_.Coding(), options_.codeTexts,
+        {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(), .objects = options_.objects});
     // --compress stores the ZX0 stream wherever the bytes go: --bin, the tape, the pack and the
     // labelled formats (whose constants then give both sizes). The unlabelled asm listing stays
     // the window's.

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "core/maze_grid.hpp"
+#include "core/settings_table.hpp"
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
-#include "core/settings_table.hpp"
-#include "core/maze_grid.hpp"
 #include "run/run_input.hpp"
 
 namespace zxmaze {
@@ -20,10 +20,10 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
 
 // The bytes of one run's files, made before any of them is written.
 struct RunFiles {
-    std::string listing;             // --output, in its --format
-    std::string binary;              // --bin (ZX0 data with --compress); empty when no output needs the bytes
-    std::optional<std::string> tape; // --tap with "{n}": this run's tape
-    std::vector<MazeObject> objects; // with --objects
+    std::string listing;              // --output, in its --format
+    std::string binary;               // --bin (ZX0 data with --compress); empty when no output needs the bytes
+    std::optional<std::string> tape;  // --tap with "{n}": this run's tape
+    std::vector<MazeObject> objects;  // with --objects
 };
 
 // What each run writes from its maze: --output in its --format, --bin, --tap; and, after the

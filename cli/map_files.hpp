@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
-#include "generator/maze_generator.hpp"
 #include "core/picture.hpp"
+#include "generator/maze_generator.hpp"
 #include "tiled/tile_grid.hpp"
 #include "tiled/tmx_map_writer.hpp"
 

@@ -24,7 +24,8 @@ PalettePixels ToPalette(const std::vector<std::uint8_t>& rgb) {
     for (std::size_t at = 0; at < rgb.size(); at += 3) {
         std::size_t index = 0;
         while (index * 3 < out.colours.size() &&
-               !std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(at), rgb.begin() + static_cast<std::ptrdiff_t>(at + 3),
+               !std::equal(rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                           rgb.begin() + static_cast<std::ptrdiff_t>(at + 3),
                            out.colours.begin() + static_cast<std::ptrdiff_t>(index * 3))) {
             ++index;
         }

@@ -99,8 +99,8 @@ public:
         // The tileset picture goes beside the maps, so it is checked against the other files too.
         if (options.tmx && !IsStandardOutput(*options.tmx)) {
             const auto folder = std::filesystem::path(*options.tmx).parent_path();
-            outputs_.push_back({OutputKind::Tileset, "--tmx (its tileset picture)",
-                                (folder / kTilesetImageFile).string()});
+            outputs_.push_back(
+                {OutputKind::Tileset, "--tmx (its tileset picture)", (folder / kTilesetImageFile).string()});
         }
         // With a file on standard output, the run lines go to standard error.
         const bool stdoutTaken = std::any_of(outputs_.begin(), outputs_.end(),
@@ -171,7 +171,8 @@ public:
     bool Finish() {
         for (const RunOutput& output : outputs_) {
             if (!output.once) continue;
-            if (!Write(output, options_.count, output.kind == OutputKind::Pack ? data_.PackBytes() : data_.TapeBytes())) {
+            if (!Write(output, options_.count,
+                       output.kind == OutputKind::Pack ? data_.PackBytes() : data_.TapeBytes())) {
                 return false;
             }
         }
@@ -247,8 +248,8 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
         const FinishedMaze maze{generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
                                 generator.Preview()};
         const std::string line = "seed " + std::to_string(runSeed) + ": " + host.Status();
-        const std::string jsonHead = "\"seed\":" + std::to_string(runSeed) +
-                                     ",\"max_nodes\":" + std::to_string(generator.State().MaxNodeCount);
+        const std::string jsonHead =
+            "\"seed\":" + std::to_string(runSeed) + ",\"max_nodes\":" + std::to_string(generator.State().MaxNodeCount);
         const auto map = [&] { return FormatTmxMap(TilesOfRun(generator), PropertiesOfRun(options, runSeed)); };
         if (!writer.WriteMaze(run, maze, line, jsonHead, map)) return 1;
     }

@@ -98,7 +98,8 @@ std::optional<std::string> OutputsProblem(const std::vector<RunOutput>& outputs,
     for (const RunOutput& output : outputs) {
         if (output.pattern.empty()) return output.option + " takes a file name, not an empty text";
     }
-    if (std::count_if(outputs.begin(), outputs.end(), [](const RunOutput& o) { return IsStandardOutput(o.pattern); }) > 1) {
+    if (std::count_if(outputs.begin(), outputs.end(), [](const RunOutput& o) { return IsStandardOutput(o.pattern); }) >
+        1) {
         return "only one output may be '-' (standard output)";
     }
     for (std::size_t i = 0; i < outputs.size(); ++i) {

@@ -51,7 +51,8 @@ public:
         while ((1 << levels) <= capacity) {
             ++levels;
         }
-        levels_.assign(static_cast<std::size_t>(levels), std::vector<std::int64_t>(static_cast<std::size_t>(capacity), kEmpty));
+        levels_.assign(static_cast<std::size_t>(levels),
+                       std::vector<std::int64_t>(static_cast<std::size_t>(capacity), kEmpty));
     }
 
     void Append(std::int64_t value) {
@@ -62,8 +63,8 @@ public:
             if (first < 0) {
                 break;
             }
-            levels_[level][Index(first)] = std::min(levels_[level - 1][Index(first)],
-                                                    levels_[level - 1][Index(first + (1 << (level - 1)))]);
+            levels_[level][Index(first)] =
+                std::min(levels_[level - 1][Index(first)], levels_[level - 1][Index(first + (1 << (level - 1)))]);
         }
     }
 
@@ -195,9 +196,8 @@ private:
         }
         const Run& EndingAt(int end) const {
             // Ends grow with starts; a run still going at the data's end is never asked for.
-            return *std::lower_bound(runs.begin(), runs.end(), end, [](const Run& run, int position) {
-                return run.end != 0 && run.end < position;
-            });
+            return *std::lower_bound(runs.begin(), runs.end(), end,
+                                     [](const Run& run, int position) { return run.end != 0 && run.end < position; });
         }
     };
 
@@ -456,9 +456,9 @@ std::vector<Zx0Block> OptimalParse::Blocks() {
             continue;
         }
         if (wanted == Wanted::Copy) {
-            blocks.push_back({position.copyKind == CopyKind::NewOffset ? Zx0BlockKind::NewOffset
-                                                                       : Zx0BlockKind::LastOffset,
-                              position.copyLength, position.copyOffset});
+            blocks.push_back(
+                {position.copyKind == CopyKind::NewOffset ? Zx0BlockKind::NewOffset : Zx0BlockKind::LastOffset,
+                 position.copyLength, position.copyOffset});
             here -= position.copyLength;
             offset = position.copyOffset;
             wanted = position.copyKind == CopyKind::NewOffset ? Wanted::Best : Wanted::ChainLiterals;

@@ -57,28 +57,28 @@ std::vector<std::uint8_t> WriteZx0Stream(std::span<const std::uint8_t> data, con
     for (std::size_t index = 0; index < blocks.size(); ++index) {
         const Zx0Block& block = blocks[index];
         switch (block.kind) {
-        case Zx0BlockKind::Literals:
-            if (index != 0) {
+            case Zx0BlockKind::Literals:
+                if (index != 0) {
+                    writer.Bit(false);
+                }
+                writer.Gamma(block.length);
+                for (int count = 0; count < block.length; ++count) {
+                    writer.Byte(data[position++]);
+                }
+                continue;
+            case Zx0BlockKind::LastOffset:
                 writer.Bit(false);
+                writer.Gamma(block.length);
+                break;
+            case Zx0BlockKind::NewOffset: {
+                writer.Bit(true);
+                writer.Gamma((block.offset - 1) / 128 + 1, true);
+                const int low = 127 - (block.offset - 1) % 128;
+                const bool lengthEndsAtOnce = block.length - 1 == 1;  // the length's first bit
+                writer.Byte(static_cast<std::uint8_t>(low << 1 | (lengthEndsAtOnce ? 1 : 0)));
+                writer.Gamma(block.length - 1, false, true);
+                break;
             }
-            writer.Gamma(block.length);
-            for (int count = 0; count < block.length; ++count) {
-                writer.Byte(data[position++]);
-            }
-            continue;
-        case Zx0BlockKind::LastOffset:
-            writer.Bit(false);
-            writer.Gamma(block.length);
-            break;
-        case Zx0BlockKind::NewOffset: {
-            writer.Bit(true);
-            writer.Gamma((block.offset - 1) / 128 + 1, true);
-            const int low = 127 - (block.offset - 1) % 128;
-            const bool lengthEndsAtOnce = block.length - 1 == 1;  // the length's first bit
-            writer.Byte(static_cast<std::uint8_t>(low << 1 | (lengthEndsAtOnce ? 1 : 0)));
-            writer.Gamma(block.length - 1, false, true);
-            break;
-        }
         }
         position += static_cast<std::size_t>(block.length);
     }

@@ -28,7 +28,9 @@ public:
     void PaintArea(int lastX, int lastY, CellCode code);
 
     // The element whose colour the block of cell (x, y) shows; CellCode::Corridor is white.
-    CellCode Block(int x, int y) const { return blocks_[static_cast<std::size_t>(y) * kCells + static_cast<std::size_t>(x)]; }
+    CellCode Block(int x, int y) const {
+        return blocks_[static_cast<std::size_t>(y) * kCells + static_cast<std::size_t>(x)];
+    }
 
 private:
     bool hasImage_ = false;

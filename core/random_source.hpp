@@ -69,7 +69,9 @@ public:
     std::uint8_t PercentDraw() { return PercentOf(Bits()); }
 
     static constexpr double RealOf(std::uint64_t bits) { return static_cast<double>(bits) * 0x1.0p-53; }
-    static constexpr std::uint8_t PercentOf(std::uint64_t bits) { return static_cast<std::uint8_t>(RealOf(bits) * 100.0); }
+    static constexpr std::uint8_t PercentOf(std::uint64_t bits) {
+        return static_cast<std::uint8_t>(RealOf(bits) * 100.0);
+    }
 
     // What each draw adds to the state.
     static constexpr std::uint64_t kGamma = 0x9E3779B97F4A7C15ULL;
@@ -108,7 +110,8 @@ private:
 
     static constexpr std::array<std::uint64_t, 101> MakeLimits() {
         std::array<std::uint64_t, 101> limits{};
-        for (int percent = 1; percent <= 100; ++percent) limits[static_cast<std::size_t>(percent)] = FirstBitsReaching(percent);
+        for (int percent = 1; percent <= 100; ++percent)
+            limits[static_cast<std::size_t>(percent)] = FirstBitsReaching(percent);
         return limits;
     }
 

@@ -1,7 +1,7 @@
 #include "export/binary_image.hpp"
 
-#include "export/code_field_by_cell.hpp"
 #include "core/text_to_integer.hpp"
+#include "export/code_field_by_cell.hpp"
 
 namespace zxmaze {
 
@@ -21,7 +21,8 @@ namespace {
 // The listing's texts as numbers, for each of the 256 cell values.
 std::array<std::uint8_t, 256> ValueByCell(const CodeTexts& texts) {
     std::array<std::uint8_t, kCodeCount> numbers{};
-    for (std::size_t i = 0; i < kCodeCount; ++i) numbers[i] = static_cast<std::uint8_t>(HexByte("0" + texts[i]).value_or(0));
+    for (std::size_t i = 0; i < kCodeCount; ++i)
+        numbers[i] = static_cast<std::uint8_t>(HexByte("0" + texts[i]).value_or(0));
     std::array<std::uint8_t, 256> table{};
     for (std::size_t value = 0; value < table.size(); ++value) table[value] = numbers[IndexOf(kCodeFieldByCell[value])];
     return table;

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "export/listing.hpp"
 #include "core/maze_grid.hpp"
+#include "export/listing.hpp"
 
 namespace zxmaze {
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "core/settings_table.hpp"
 #include "core/cell_code.hpp"
+#include "core/settings_table.hpp"
 
 namespace zxmaze {
 

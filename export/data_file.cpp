@@ -63,8 +63,8 @@ std::string KindText(const DataFileOptions& options, const DataSyntax& syntax, c
 std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
                        const MazeData& maze) {
     const std::string count = ConstantName(label, "_OBJECT_COUNT");
-    std::string text = syntax.Constant(count, maze.objects.size()) +
-                       syntax.BytesStart(label + "_objects", count + " * 3 + 1");
+    std::string text =
+        syntax.Constant(count, maze.objects.size()) + syntax.BytesStart(label + "_objects", count + " * 3 + 1");
     const std::string enemy = KindText(options, syntax, maze.enemyCode);
     const std::string box = KindText(options, syntax, maze.boxCode);
     for (const MazeObject& object : maze.objects) {
@@ -93,10 +93,10 @@ std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze)
 std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes) {
     const DataSyntax& syntax = SyntaxOf(options.format);
     const std::string count = ConstantName(options.label, "_COUNT");
-    std::string text = syntax.FileStart(options.label) +
-                       syntax.Comment(std::to_string(mazes.size()) + " mazes; " + options.label +
-                                      "_table holds their addresses") +
-                       syntax.Constant(count, mazes.size()) + syntax.LineEnd();
+    std::string text =
+        syntax.FileStart(options.label) +
+        syntax.Comment(std::to_string(mazes.size()) + " mazes; " + options.label + "_table holds their addresses") +
+        syntax.Constant(count, mazes.size()) + syntax.LineEnd();
     std::vector<std::string> labels;
     for (std::size_t k = 0; k < mazes.size(); ++k) {
         labels.push_back(options.label + std::to_string(k + 1));

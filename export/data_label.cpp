@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::size_t kLongestLabel = 32;
 
+// The word lists are laid out by kind (registers, conditions, instructions, directives), one kind a
+// group of lines, which no automatic packing keeps.
+// clang-format off
 // Words the assemblers take as registers, conditions, instructions or directives, in any case.
 constexpr std::string_view kAssemblerWords[] = {
     "a", "b", "c", "d", "e", "h", "l", "i", "r", "f", "af", "bc", "de", "hl", "ix", "iy", "sp", "pc",
@@ -32,6 +35,7 @@ constexpr std::string_view kCKeywords[] = {
     "_Bool", "_Complex", "_Imaginary", "_Alignas", "_Alignof", "_Atomic", "_Generic", "_Noreturn",
     "_Static_assert", "_Thread_local",
 };
+// clang-format on
 
 std::string Lower(const std::string& text) {
     std::string lower = text;
@@ -55,7 +59,8 @@ std::optional<std::string> LabelProblem(const std::string& name) {
     if (std::find(std::begin(kAssemblerWords), std::end(kAssemblerWords), Lower(name)) != std::end(kAssemblerWords)) {
         return quoted + " is a word Z80 assemblers reserve";
     }
-    if (std::find(std::begin(kCKeywords), std::end(kCKeywords), name) != std::end(kCKeywords)) return quoted + " is a C keyword";
+    if (std::find(std::begin(kCKeywords), std::end(kCKeywords), name) != std::end(kCKeywords))
+        return quoted + " is a C keyword";
     return std::nullopt;
 }
 

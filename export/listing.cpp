@@ -82,7 +82,9 @@ std::string FormatOneCharacterListing(const MazeGrid& grid, int lastX, int lastY
     std::array<std::uint32_t, 256> left{};
     std::array<std::uint32_t, 256> right{};
     const auto bytes = [](char b0, char b1, char b2, char b3) {
-        const auto byte = [](char c, int at) { return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * at); };
+        const auto byte = [](char c, int at) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(c)) << (8 * at);
+        };
         return byte(b0, 0) | byte(b1, 1) | byte(b2, 2) | byte(b3, 3);
     };
     for (std::size_t value = 0; value < table.size(); ++value) {
@@ -91,7 +93,8 @@ std::string FormatOneCharacterListing(const MazeGrid& grid, int lastX, int lastY
         right[value] = bytes('\0', '\0', c, '\0');
     }
 
-    const std::size_t entries = bytePerCell ? static_cast<std::size_t>(lastX + 1) : static_cast<std::size_t>(lastX / 2 + 1);
+    const std::size_t entries =
+        bytePerCell ? static_cast<std::size_t>(lastX + 1) : static_cast<std::size_t>(lastX / 2 + 1);
     const std::string header = Header(lastX, lastY);
     const std::size_t rowLength = 5 + 4 * entries - 1 + 2;  // "defb ", entries, no comma after the last, CR LF
     std::string out(header.size() + static_cast<std::size_t>(lastY + 1) * rowLength, '\0');

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "export/listing.hpp"
-#include "core/settings_table.hpp"
 #include "core/maze_grid.hpp"
 #include "core/maze_objects.hpp"
+#include "core/settings_table.hpp"
+#include "export/listing.hpp"
 
 namespace zxmaze {
 

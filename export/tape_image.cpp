@@ -63,7 +63,7 @@ void AppendBlock(libspectrum_tape* tape, const std::string& bytes) {
     libspectrum_tape_block_set_data_length(block, bytes.size());
     libspectrum_tape_block_set_data(block, data);  // the block owns the data from here
     libspectrum_tape_block_set_pause(block, kPauseMilliseconds);
-    libspectrum_tape_append_block(tape, block);   // and the tape the block
+    libspectrum_tape_append_block(tape, block);  // and the tape the block
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
-#include "export/data_label.hpp"
 #include "cli/run_cli.hpp"
+#include "export/data_label.hpp"
 #include "fuzz/fuzz_host.hpp"
 
 namespace zxmaze::fuzz {
@@ -32,14 +32,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kSettingNames[12] = {"--columns", "--rows", "--keep-corridor", "--same-direction",
-                                       "--attempts", "--halls", "--max-hall", "--pillars", "--wall2",
-                                       "--enemies-left", "--enemies-right", "--boxes"};
+const char* const kSettingNames[12] = {"--columns",  "--rows",         "--keep-corridor", "--same-direction",
+                                       "--attempts", "--halls",        "--max-hall",      "--pillars",
+                                       "--wall2",    "--enemies-left", "--enemies-right", "--boxes"};
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
-                                   "--code-wall2", "--code-enemy", "--code-box"};
-const std::set<std::string> kOtherValueNames = {"--seed", "--count", "--output", "--png", "--bin",
-                                                "--label", "--format", "--pack", "--tap", "--org",
-                                                "--tmx", "--from-tmx"};
+                                   "--code-wall2",    "--code-enemy", "--code-box"};
+const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png", "--bin", "--label",
+                                                "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
@@ -53,8 +52,10 @@ std::string LongForm(const std::string& arg) {
 }
 
 bool IsValueName(const std::string& name) {
-    for (const char* n : kSettingNames) if (name == n) return true;
-    for (const char* n : kCodeNames) if (name == n) return true;
+    for (const char* n : kSettingNames)
+        if (name == n) return true;
+    for (const char* n : kCodeNames)
+        if (name == n) return true;
     return kOtherValueNames.count(name) > 0;
 }
 
@@ -87,7 +88,9 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         } else if (hasValue && IsValueName(name)) {
             values[name] = arg.substr(equals + 1);
         } else if (kFlagNames.count(arg) > 0) {
-            (arg == "--random-node" ? options.randomNode : arg == "--half-byte" ? options.halfByte : options.objects) = true;
+            (arg == "--random-node" ? options.randomNode
+             : arg == "--half-byte" ? options.halfByte
+                                    : options.objects) = true;
         } else if (arg == "--report") {
             // Its value is optional: the next argument is taken when it is no option.
             if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
@@ -105,7 +108,8 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         if (values.count(kSettingNames[i]) > 0) {
             options.settingTexts[i] = values[kSettingNames[i]];
         } else {
-            options.settingTexts[i] = std::array{"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"}[i];
+            options.settingTexts[i] =
+                std::array{"128", "64", "50", "90", "10", "50", "5", "100", "20", "2", "6", "1"}[i];
         }
     }
     for (std::size_t i = 0; i < 6; ++i) {
@@ -128,7 +132,8 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         options.fromTmx = values["--from-tmx"];
         // A maze read from a map takes nothing that would shape a new one.
         if (options.randomNode || values.count("--seed") > 0 || values.count("--count") > 0) return std::nullopt;
-        for (const char* n : kSettingNames) if (values.count(n) > 0) return std::nullopt;
+        for (const char* n : kSettingNames)
+            if (values.count(n) > 0) return std::nullopt;
     }
     if (values.count("--label") > 0) {
         // An identifier of up to 32 characters; the reserved words are the label check's own list.
@@ -169,14 +174,16 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
 bool Same(const CliOptions& a, const CliOptions& b) {
     return a.settingTexts == b.settingTexts && a.codeTexts == b.codeTexts && a.randomNode == b.randomNode &&
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
-           a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report && a.label == b.label && a.format == b.format &&
-           a.objects == b.objects && a.pack == b.pack && a.tap == b.tap && a.tapeStart == b.tapeStart;
+           a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report &&
+           a.label == b.label && a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
+           a.tapeStart == b.tapeStart;
 }
 
 // Arguments that ask for help or the version: the parser answers those before anything else.
 bool AsksForHelp(const std::vector<std::string>& args) {
     for (const auto& arg : args) {
-        if (arg.starts_with("-h") || arg.starts_with("-V") || arg.starts_with("--help") || arg.starts_with("--version")) {
+        if (arg.starts_with("-h") || arg.starts_with("-V") || arg.starts_with("--help") ||
+            arg.starts_with("--version")) {
             return true;
         }
     }
@@ -243,8 +250,8 @@ std::set<std::string> Names(const fs::path& folder) {
 
 void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     // "-" would write to the fuzzer's own standard output.
-    for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap, options.pack,
-                                options.tmx}) {
+    for (const auto& pattern :
+         {std::optional(options.output), options.png, options.bin, options.tap, options.pack, options.tmx}) {
         if (pattern && *pattern == "-") return;
     }
     static const WorkFolder work;
@@ -263,12 +270,13 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     const std::set<std::string> names = Names(folder);
     std::set<std::string> named;
     for (std::uint64_t run = 1; run <= options.count; ++run) {
-        for (const auto& pattern : {std::optional(options.output), options.png, options.bin, options.tap, options.tmx}) {
+        for (const auto& pattern :
+             {std::optional(options.output), options.png, options.bin, options.tap, options.tmx}) {
             if (pattern) named.insert(ForRun(*pattern, run));
         }
     }
     if (options.pack) named.insert(*options.pack);
-    if (options.tap) named.insert(*options.tap);  // one tape for every run when it has no {n}
+    if (options.tap) named.insert(*options.tap);        // one tape for every run when it has no {n}
     if (options.tmx) named.insert("zxmaze-tiles.png");  // the tileset picture beside the maps
     for (const auto& name : names) Check(named.count(name) > 0, "a file no run names was left behind: " + name);
     std::size_t lines = 0;
@@ -287,17 +295,16 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
         // After parsing, only the code texts of the outputs that hold bytes, a tape passing the end of
         // memory, and the outputs' names (empty, two '-', one file named twice) are usage errors.
         const std::string message = err.str();
-        const bool byBytes = (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
-                             (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
-                             (options.tap && (message.starts_with("zxmaze-cli: --tap: ") ||
-                                              message.starts_with("zxmaze-cli: --org: ")));
+        const bool byBytes =
+            (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
+            (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
+            (options.tap && (message.starts_with("zxmaze-cli: --tap: ") || message.starts_with("zxmaze-cli: --org: ")));
         const bool byNames = message.find(" name the same file ") != std::string::npos ||
                              message.find(" are the same file") != std::string::npos ||
                              message.find(" takes a file name, not an empty text") != std::string::npos ||
                              message.find("only one output may be '-'") != std::string::npos;
         Check(status == 2 && (byBytes || byNames) && message.ends_with("\nRun with --help for the options.\n"),
-              "a usage error after parsing that no output explains; status " + std::to_string(status) + ": " +
-                  message);
+              "a usage error after parsing that no output explains; status " + std::to_string(status) + ": " + message);
         Check(out.str().empty() && names.empty(), "a usage error writes nothing");
     }
 }
@@ -332,7 +339,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!AsksForHelp(args)) {
         const auto expected = ExpectedOptions(args);
         Check(expected.has_value() == parse.options.has_value(),
-              parse.options ? "arguments the rules refuse were accepted" : "arguments the rules accept were refused: " + parse.text);
+              parse.options ? "arguments the rules refuse were accepted"
+                            : "arguments the rules accept were refused: " + parse.text);
         if (expected) Check(Same(*expected, *parse.options), "options read against the rules");
     }
 

@@ -18,15 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "core/maze_error.hpp"
 #include "export/listing.hpp"
 #include "fuzz/fuzz_host.hpp"
 #include "fuzz/text_rules.hpp"
-#include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
-#include "run/maze_run.hpp"
-#include "run/settings_intake.hpp"
 #include "preview/colours.hpp"
 #include "preview/picture_pixels.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
 
 namespace zxmaze::fuzz {
 namespace {
@@ -54,7 +54,8 @@ std::vector<std::string> SplitLines(std::string_view input) {
 std::uint64_t SeedOf(const std::string& control) {
     std::uint64_t seed = 0;
     const auto first = control.find_first_of("0123456789");
-    for (std::size_t i = first; i != std::string::npos && i < control.size() && control[i] >= '0' && control[i] <= '9'; ++i) {
+    for (std::size_t i = first; i != std::string::npos && i < control.size() && control[i] >= '0' && control[i] <= '9';
+         ++i) {
         seed = seed * 10 + static_cast<std::uint64_t>(control[i] - '0');  // wraps, which is fine for a seed
     }
     return seed;
@@ -97,7 +98,8 @@ std::string PlainListing(const MazeGrid& grid, int lastX, int lastY, FileCoding 
         if (coding == FileCoding::BytePerCell) {
             for (int x = 0; x <= lastX; ++x) out += (x > 0 ? ",#0" : "#0") + text(grid.At(x, y));
         } else {
-            for (int x = 0; x <= lastX; x += 2) out += (x > 0 ? ",#" : "#") + text(grid.At(x, y)) + text(grid.At(x + 1, y));
+            for (int x = 0; x <= lastX; x += 2)
+                out += (x > 0 ? ",#" : "#") + text(grid.At(x, y)) + text(grid.At(x + 1, y));
         }
         out += "\r\n";
     }
@@ -109,7 +111,7 @@ void CheckListingShape(const std::string& listing, int lastX, int lastY, FileCod
         if (text.find_first_of(",\r\n") != std::string::npos) return;  // the shape is then not countable
     }
     const std::size_t entries = coding == FileCoding::BytePerCell ? static_cast<std::size_t>(lastX) + 1
-                                                                    : static_cast<std::size_t>(lastX) / 2 + 1;
+                                                                  : static_cast<std::size_t>(lastX) / 2 + 1;
     std::size_t lines = 0;
     std::size_t from = 0;
     while (from < listing.size()) {
@@ -145,23 +147,28 @@ __attribute__((no_sanitize("coverage"))) void CheckPicture(const MazeGenerator& 
     Check(pixels.size() == static_cast<std::size_t>(kPictureSize) * kPictureSize * 3, "picture size");
     for (int py = 0; py < kPictureSize; ++py) {
         for (int px = 0; px < kPictureSize; ++px) {
-            const std::uint8_t* pixel = &pixels[(static_cast<std::size_t>(py) * kPictureSize + static_cast<std::size_t>(px)) * 3];
+            const std::uint8_t* pixel =
+                &pixels[(static_cast<std::size_t>(py) * kPictureSize + static_cast<std::size_t>(px)) * 3];
             const auto is = [pixel](Rgb c) { return pixel[0] == c.red && pixel[1] == c.green && pixel[2] == c.blue; };
             const int x = px / kCellPixels;
             const int y = py / kCellPixels;
             if (x >= kGridSize || y >= kGridSize || x > s.LastX || y > s.LastY) {
-                if (!is(kWhite)) Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") outside the maze is not white");
+                if (!is(kWhite))
+                    Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) +
+                           ") outside the maze is not white");
                 continue;
             }
             const std::uint8_t now = generator.Grid().At(x, y);
             const std::uint8_t grown = generator.GridAfterGrowth().At(x, y);
             bool fine = is(ColourOf(static_cast<CellCode>(now)));
-            if (IsHallNumber(grown) && now == grown) fine = fine || is(ColourOf(CellCode::Wall1)) || (now == CellCode::Pillar && is(ColourOf(CellCode::Pillar)));
+            if (IsHallNumber(grown) && now == grown)
+                fine = fine || is(ColourOf(CellCode::Wall1)) ||
+                       (now == CellCode::Pillar && is(ColourOf(CellCode::Pillar)));
             if (hallZero && now == CellCode::Corridor) fine = fine || is(ColourOf(CellCode::Wall1));
             if (x == 1 && y == 1) fine = fine || is(kWhite);
             if (!fine) {
-                Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) + ") has the wrong colour for cell value " +
-                       std::to_string(now));
+                Broken("pixel (" + std::to_string(px) + ", " + std::to_string(py) +
+                       ") has the wrong colour for cell value " + std::to_string(now));
             }
         }
     }
@@ -218,7 +225,8 @@ void OneRun(MazeGenerator& generator, const std::vector<std::string>& lines, std
 
     const CodeTexts texts = ReadCodeTexts(host);
     const std::string listing = FormatListing(generator.Grid(), s.LastX, s.LastY, host.coding, texts);
-    Check(listing == PlainListing(generator.Grid(), s.LastX, s.LastY, host.coding, texts), "listing against the plain one");
+    Check(listing == PlainListing(generator.Grid(), s.LastX, s.LastY, host.coding, texts),
+          "listing against the plain one");
     CheckListingShape(listing, s.LastX, s.LastY, host.coding, texts);
 }
 
@@ -228,7 +236,8 @@ void OneRun(MazeGenerator& generator, const std::vector<std::string>& lines, std
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace zxmaze::fuzz;
     const auto lines = SplitLines(std::string_view(reinterpret_cast<const char*>(data), size));
-    const std::size_t runs = std::min(kMaxRuns, std::max<std::size_t>(1, (lines.size() + kLinesPerRun - 1) / kLinesPerRun));
+    const std::size_t runs =
+        std::min(kMaxRuns, std::max<std::size_t>(1, (lines.size() + kLinesPerRun - 1) / kLinesPerRun));
     // A fresh generator per input, so each input replays the same. It is large: it lives in one
     // allocation made once, built anew in place, which spares the allocator's page faults.
     static const auto storage = std::make_unique<zxmaze::MazeGenerator>();

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <string>
 
+#include "core/maze_error.hpp"
+#include "core/text_to_integer.hpp"
 #include "fuzz/fuzz_host.hpp"
 #include "fuzz/text_rules.hpp"
-#include "core/maze_error.hpp"
 #include "run/settings_intake.hpp"
-#include "core/text_to_integer.hpp"
 
 namespace zxmaze::fuzz {
 namespace {
@@ -26,9 +26,18 @@ GeneratorSettings Marked() {
 
 // The fields' stores in SettingField order, as numbers.
 std::array<unsigned, 12> Stored(const GeneratorSettings& s) {
-    return {s.LastX,         s.LastY,       s.KeepCorridorPercent, s.SameDirectionPercent,
-            s.AttemptsPerNode, s.HallCount, s.MaxHallSize,         s.PillarPercent,
-            s.Wall2Percent,  s.EnemyLeftPercent, s.EnemyRightPercent, s.BoxPercent};
+    return {s.LastX,
+            s.LastY,
+            s.KeepCorridorPercent,
+            s.SameDirectionPercent,
+            s.AttemptsPerNode,
+            s.HallCount,
+            s.MaxHallSize,
+            s.PillarPercent,
+            s.Wall2Percent,
+            s.EnemyLeftPercent,
+            s.EnemyRightPercent,
+            s.BoxPercent};
 }
 
 // `text` in field `field`, the window's defaults in the others: what the intake stores, or its
@@ -56,7 +65,8 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
     if (!expected) {
         Check(message == shown(NotAnIntegerMessage(text)), "refused text, got message '" + message + "'");
     } else if (refused) {
-        Check(message == shown(OutOfRangeMessage(text, field == SettingField::Columns)), "out of range, got '" + message + "'");
+        Check(message == shown(OutOfRangeMessage(text, field == SettingField::Columns)),
+              "out of range, got '" + message + "'");
     } else {
         Check(message.empty(), "accepted text refused: '" + message + "'");
     }
@@ -69,8 +79,8 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
         } else if (i == index) {
             const auto bits = static_cast<std::uint32_t>(*expected);
             const unsigned want = field == SettingField::HallCount ? (bits & 0xFFFFU)
-                                  : isSize                      ? ((bits - 1U) & 0xFFU)
-                                                                : (bits & 0xFFU);
+                                  : isSize                         ? ((bits - 1U) & 0xFFU)
+                                                                   : (bits & 0xFFU);
             Check(stored[i] == want, "stored value of the fuzzed field");
         } else {
             Check(stored[i] != untouched[i], "a field before or after the fuzzed one was not read");
@@ -91,8 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (got) Check(*got == *expected, "value against the rules");
 
     // A size field (with its range), a percent, and the 16-bit halls field.
-    for (const SettingField field : {SettingField::Columns, SettingField::Rows, SettingField::KeepCorridorPercent, SettingField::HallCount,
-                                     SettingField::BoxPercent}) {
+    for (const SettingField field : {SettingField::Columns, SettingField::Rows, SettingField::KeepCorridorPercent,
+                                     SettingField::HallCount, SettingField::BoxPercent}) {
         CheckIntake(field, text, expected);
     }
     return 0;

@@ -1,10 +1,10 @@
 // Any bytes through the ZX0 compressor: the stream decodes back (by the tests' decoder, written from
 // the format's rules) to exactly those bytes, and inputs short enough for the plain full search
 // compress to its size.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <span>
 
 #include "compress/zx0_compressor.hpp"

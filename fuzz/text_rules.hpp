@@ -49,7 +49,9 @@ inline std::optional<std::int32_t> ExpectedInteger(std::string_view text) {
     return static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value) : static_cast<std::int64_t>(value));
 }
 
-inline std::string NotAnIntegerMessage(const std::string& text) { return "'" + text + "' is not a valid integer value"; }
+inline std::string NotAnIntegerMessage(const std::string& text) {
+    return "'" + text + "' is not a valid integer value";
+}
 
 inline std::string OutOfRangeMessage(const std::string& text, bool columns) {
     return "'" + text + "' is out of range: a maze has 2 to 128 cells in " + (columns ? "length" : "width");

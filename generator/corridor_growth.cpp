@@ -52,18 +52,19 @@ Direction DirectionOfTop(std::uint8_t top) { return static_cast<Direction>(1 + (
 // cell of its look-ahead block is open, so the cell ends the up tests of the two nodes below it
 // and of their neighbours left and right, the down tests of the two above, and so on.
 constexpr std::uint64_t RowBytes(unsigned r0, unsigned r1, unsigned r2, unsigned r3, unsigned r4) {
-    return std::uint64_t{r0} | std::uint64_t{r1} << 8 | std::uint64_t{r2} << 16 | std::uint64_t{r3} << 24 | std::uint64_t{r4} << 32;
+    return std::uint64_t{r0} | std::uint64_t{r1} << 8 | std::uint64_t{r2} << 16 | std::uint64_t{r3} << 24 |
+           std::uint64_t{r4} << 32;
 }
 constexpr unsigned kUp = 1U << static_cast<unsigned>(Direction::Up);
 constexpr unsigned kDown = 1U << static_cast<unsigned>(Direction::Down);
 constexpr unsigned kLeft = 1U << static_cast<unsigned>(Direction::Left);
 constexpr unsigned kRight = 1U << static_cast<unsigned>(Direction::Right);
 constexpr std::uint64_t kClosedByOpening[5] = {
-    RowBytes(0, kRight, kRight, kRight, 0),                                     // column x - 2
-    RowBytes(kDown, kDown | kRight, kRight, kUp | kRight, kUp),                 // column x - 1
-    RowBytes(kDown, kDown, 0, kUp, kUp),                                        // column x
-    RowBytes(kDown, kDown | kLeft, kLeft, kUp | kLeft, kUp),                    // column x + 1
-    RowBytes(0, kLeft, kLeft, kLeft, 0),                                        // column x + 2
+    RowBytes(0, kRight, kRight, kRight, 0),                      // column x - 2
+    RowBytes(kDown, kDown | kRight, kRight, kUp | kRight, kUp),  // column x - 1
+    RowBytes(kDown, kDown, 0, kUp, kUp),                         // column x
+    RowBytes(kDown, kDown | kLeft, kLeft, kUp | kLeft, kUp),     // column x + 1
+    RowBytes(0, kLeft, kLeft, kLeft, 0),                         // column x + 2
 };
 
 // 0x80 in each byte of `tops` (top bytes of direction draws) whose direction is in `open`.
@@ -72,7 +73,9 @@ std::uint64_t OpenDraws(std::uint64_t tops, unsigned open) {
     constexpr std::uint64_t kTopBits = 0x8080808080808080ULL;
     const std::uint64_t high = tops & kTopBits;
     const std::uint64_t low = (tops << 1) & kTopBits;
-    const auto all = [&](Direction direction) { return 0 - static_cast<std::uint64_t>((open & DirectionBit(direction)) != 0); };
+    const auto all = [&](Direction direction) {
+        return 0 - static_cast<std::uint64_t>((open & DirectionBit(direction)) != 0);
+    };
     return (~high & ~low & kTopBits & all(Direction::Up)) | (~high & low & all(Direction::Down)) |
            (high & ~low & kTopBits & all(Direction::Left)) | (high & low & all(Direction::Right));
 }
@@ -110,13 +113,15 @@ void MazeGenerator::PrepareOpenTests() {
     const int lastY = settings_.LastY;
     std::array<std::uint8_t, kGridSize> byRow{};
     for (int y = 0; y <= lastY; ++y) {
-        byRow[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>((y > 1 ? kUp : 0U) | (y < lastY - 1 ? kDown : 0U) |
-                                                                      (0 < y && y < lastY ? kLeft | kRight : 0U));
+        byRow[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(
+            (y > 1 ? kUp : 0U) | (y < lastY - 1 ? kDown : 0U) | (0 < y && y < lastY ? kLeft | kRight : 0U));
     }
     for (int x = 0; x <= lastX; ++x) {
-        const unsigned byColumn = (0 < x && x < lastX ? kUp | kDown : 0U) | (x > 1 ? kLeft : 0U) | (x < lastX - 1 ? kRight : 0U);
+        const unsigned byColumn =
+            (0 < x && x < lastX ? kUp | kDown : 0U) | (x > 1 ? kLeft : 0U) | (x < lastX - 1 ? kRight : 0U);
         std::uint8_t* column = openTests_.MutableCell(x, 0);
-        for (int y = 0; y <= lastY; ++y) column[y] = static_cast<std::uint8_t>(byRow[static_cast<std::size_t>(y)] & byColumn);
+        for (int y = 0; y <= lastY; ++y)
+            column[y] = static_cast<std::uint8_t>(byRow[static_cast<std::size_t>(y)] & byColumn);
     }
     // The start cell, and a hall numbered 0 (the 255th hall) if there is one.
     for (int x = 0; x <= lastX; ++x) {
@@ -374,7 +379,6 @@ void MazeGenerator::ChooseNode() {
         state_.CurrentNode = nodes_.Count();
     }
 }
-
 
 // Opens the step cell, or the whole hall it belongs to.
 void MazeGenerator::CarveStep(Node node, Direction direction) {

@@ -101,7 +101,8 @@ struct ColumnDraws {
         // A top byte equal to the limit's own does not settle it: those few draws are made whole.
         for (Column ties = byTop.equal; ties != 0; ties &= ties - 1) {
             const int k = CountTrailingZeros(ties);
-            if (limit.Below(RandomSource::DrawAfter(state, static_cast<std::uint64_t>(k) + 1) >> 11)) below |= kOne << k;
+            if (limit.Below(RandomSource::DrawAfter(state, static_cast<std::uint64_t>(k) + 1) >> 11))
+                below |= kOne << k;
         }
         return below << 1;
     }
@@ -154,7 +155,7 @@ void MazeGenerator::Decorate(int x, int y, CellCode code) {
 // in sweeps 2 to 4, so they are placed as soon as the column is done.
 void MazeGenerator::DecorateMaze() {
     const int lastInnerX = settings_.LastX - 1;
-    const int rows = settings_.LastY - 1;  // the inner rows 1..rows
+    const int rows = settings_.LastY - 1;    // the inner rows 1..rows
     const int middle = settings_.LastX / 2;  // the middle column belongs to the left part
     const std::uint64_t inner = static_cast<std::uint64_t>(lastInnerX) * static_cast<std::uint64_t>(rows);
     const std::uint64_t start = random_.State();
@@ -169,7 +170,8 @@ void MazeGenerator::DecorateMaze() {
 
     // Open (0) cells are below 1, type-1 walls equal to it.
     const auto cellsOf = [&](int x) {
-        ByteComparison cells = CompareBytes(grid_.Cell(x, 0), settings_.LastY + 1, CellValue(CellCode::Wall1), kernels_);
+        ByteComparison cells =
+            CompareBytes(grid_.Cell(x, 0), settings_.LastY + 1, CellValue(CellCode::Wall1), kernels_);
         cells.below &= mazeRows;
         return cells;
     };
@@ -196,8 +198,8 @@ void MazeGenerator::DecorateMaze() {
         // Pillars: all eight neighbours open, the one above as the pillar rule left it.
         const Column openAcross = [](Column open) { return open & Up(open) & Down(open); }(left.below) &
                                   [](Column open) { return open & Up(open) & Down(open); }(right.below);
-        const Column pillars = EveryOtherFromRunStart(first.Below(pillar) & openAcross & Up(here.below) &
-                                                      Down(here.below) & innerRows);
+        const Column pillars =
+            EveryOtherFromRunStart(first.Below(pillar) & openAcross & Up(here.below) & Down(here.below) & innerRows);
         const Column open = here.below & ~pillars;
         const Column wall1 = here.equal & ~pillars;
         // Type-2 walls: a type-1 wall that is no inner corner. The corners with the wall above

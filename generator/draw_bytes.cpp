@@ -16,13 +16,16 @@ inline void FillTopBytesLoop(std::uint64_t state, std::uint8_t* out, std::size_t
 
 #if defined(__x86_64__) && defined(__GNUC__)
 #define ZXMAZE_HAS_VECTOR_KERNELS 1
-__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void FillTopBytesVector(std::uint64_t state, std::uint8_t* out,
+__attribute__((target("avx512f,avx512dq,avx512vl,avx512bw"))) void FillTopBytesVector(std::uint64_t state,
+                                                                                      std::uint8_t* out,
                                                                                       std::size_t count) {
     FillTopBytesLoop(state, out, count);
 }
 #endif
 
-void FillTopBytesPortable(std::uint64_t state, std::uint8_t* out, std::size_t count) { FillTopBytesLoop(state, out, count); }
+void FillTopBytesPortable(std::uint64_t state, std::uint8_t* out, std::size_t count) {
+    FillTopBytesLoop(state, out, count);
+}
 
 }  // namespace
 

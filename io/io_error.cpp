@@ -10,22 +10,17 @@ std::string IoErrorMessage(int errnoValue) {
         case EPERM:
         case EROFS:
         case EISDIR:
-        case ETXTBSY:
-            return "File access denied";
+        case ETXTBSY: return "File access denied";
         case ENOENT:
         case ENOTDIR:
         case ENAMETOOLONG:
-        case ELOOP:
-            return "Invalid filename";
+        case ELOOP: return "Invalid filename";
         case EMFILE:
-        case ENFILE:
-            return "Too many open files";
+        case ENFILE: return "Too many open files";
         case ENOSPC:
         case EDQUOT:
-        case EFBIG:
-            return "Disk full";
-        default:
-            return "I/O error " + std::to_string(errnoValue);
+        case EFBIG: return "Disk full";
+        default: return "I/O error " + std::to_string(errnoValue);
     }
 }
 

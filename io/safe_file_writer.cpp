@@ -288,8 +288,7 @@ std::optional<std::string> FinalName(std::string path) {
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
         if (length < 0) return std::nullopt;
         target.resize(static_cast<std::size_t>(length));
-        path = target.starts_with('/') || path.find('/') == std::string::npos ? target
-                                                                                : FolderOf(path) + "/" + target;
+        path = target.starts_with('/') || path.find('/') == std::string::npos ? target : FolderOf(path) + "/" + target;
     }
     return std::nullopt;
 }
@@ -306,7 +305,8 @@ bool FindPlace(const std::string& path, const struct stat& info, Place& place) {
     place.folder.Reset(::open(FolderOf(*final).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     place.name = NameOf(*final);
     struct stat there {};
-    return place.folder.Get() >= 0 && ::fstatat(place.folder.Get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+    return place.folder.Get() >= 0 &&
+           ::fstatat(place.folder.Get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
            there.st_dev == info.st_dev && there.st_ino == info.st_ino;
 }
 

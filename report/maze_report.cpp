@@ -23,7 +23,9 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
 
     // A hall cell left closed keeps its number; a pillar placed on one changes it (unless the
     // number was the pillar's own code, when the two cannot be told apart).
-    const auto unreached = [&](int x, int y) { return IsHallNumber(grown.At(x, y)) && finished.At(x, y) == grown.At(x, y); };
+    const auto unreached = [&](int x, int y) {
+        return IsHallNumber(grown.At(x, y)) && finished.At(x, y) == grown.At(x, y);
+    };
     const auto open = [&](int x, int y) {
         const std::uint8_t value = finished.At(x, y);
         return (value == CellCode::Corridor || value == CellCode::Enemy || value == CellCode::Box) && !unreached(x, y);
@@ -100,24 +102,26 @@ std::string ObjectsJson(const std::vector<MazeObject>& objects) {
 
 std::string FormatReportText(const MazeReport& r) {
     const auto n = [](int value) { return std::to_string(value); };
-    return "  size: " + n(r.columns) + " x " + n(r.rows) + " cells\n" +
-           "  cells: corridor " + n(r.corridor) + ", type-1 wall " + n(r.wall1) + ", type-2 wall " + n(r.wall2) +
-           ", pillar " + n(r.pillar) + ", enemy " + n(r.enemy) + ", box " + n(r.box) + ", unreached hall " +
-           n(r.unreachedHall) + "\n" + "  open regions: " + n(r.openRegions) + ", largest " + n(r.largestRegion) +
-           " cells\n" + "  dead ends: " + n(r.deadEnds) + "\n" + "  data: " + n(r.bytesBytePerCell) +
-           " bytes a byte per cell, " + n(r.bytesHalfBytePerCell) + " bytes a half-byte per cell\n" +
+    return "  size: " + n(r.columns) + " x " + n(r.rows) + " cells\n" + "  cells: corridor " + n(r.corridor) +
+           ", type-1 wall " + n(r.wall1) + ", type-2 wall " + n(r.wall2) + ", pillar " + n(r.pillar) + ", enemy " +
+           n(r.enemy) + ", box " + n(r.box) + ", unreached hall " + n(r.unreachedHall) + "\n" +
+           "  open regions: " + n(r.openRegions) + ", largest " + n(r.largestRegion) + " cells\n" +
+           "  dead ends: " + n(r.deadEnds) + "\n" + "  data: " + n(r.bytesBytePerCell) + " bytes a byte per cell, " +
+           n(r.bytesHalfBytePerCell) + " bytes a half-byte per cell\n" +
            (r.zx0Bytes > 0 ? "  compressed: " + n(r.zx0Bytes) + " bytes with zx0\n" : "");
 }
 
-std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, int maxNodes, const std::vector<MazeObject>* objects) {
+std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, int maxNodes,
+                             const std::vector<MazeObject>* objects) {
     const auto n = [](int value) { return std::to_string(value); };
-    return "{\"seed\":" + std::to_string(seed) + ",\"max_nodes\":" + n(maxNodes) + ",\"columns\":" + n(r.columns) + ",\"rows\":" + n(r.rows) +
-           ",\"cells\":{\"corridor\":" + n(r.corridor) + ",\"wall1\":" + n(r.wall1) + ",\"wall2\":" + n(r.wall2) +
-           ",\"pillar\":" + n(r.pillar) + ",\"enemy\":" + n(r.enemy) + ",\"box\":" + n(r.box) +
-           ",\"unreached_hall\":" + n(r.unreachedHall) + "},\"open_regions\":" + n(r.openRegions) +
-           ",\"largest_region\":" + n(r.largestRegion) + ",\"dead_ends\":" + n(r.deadEnds) +
-           ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) + ",\"half_byte_per_cell\":" +
-           n(r.bytesHalfBytePerCell) + (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}" +
+    return "{\"seed\":" + std::to_string(seed) + ",\"max_nodes\":" + n(maxNodes) + ",\"columns\":" + n(r.columns) +
+           ",\"rows\":" + n(r.rows) + ",\"cells\":{\"corridor\":" + n(r.corridor) + ",\"wall1\":" + n(r.wall1) +
+           ",\"wall2\":" + n(r.wall2) + ",\"pillar\":" + n(r.pillar) + ",\"enemy\":" + n(r.enemy) +
+           ",\"box\":" + n(r.box) + ",\"unreached_hall\":" + n(r.unreachedHall) +
+           "},\"open_regions\":" + n(r.openRegions) + ",\"largest_region\":" + n(r.largestRegion) +
+           ",\"dead_ends\":" + n(r.deadEnds) + ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) +
+           ",\"half_byte_per_cell\":" + n(r.bytesHalfBytePerCell) +
+           (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}" +
            (objects ? ",\"objects\":" + ObjectsJson(*objects) : "") + "}\n";
 }
 

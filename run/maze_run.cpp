@@ -30,8 +30,8 @@ void RunMaze(MazeGenerator& generator, const RunInput& input, RunDisplay& displa
     GenerateMaze(generator, input, display, seed);
     // The listing replaces the file whole or leaves the previous one untouched.
     const GeneratorSettings& settings = generator.Settings();
-    WriteFileSafely(input.ListingPath(),
-                    FormatListing(generator.Grid(), settings.LastX, settings.LastY, input.Coding(), ReadCodeTexts(input)));
+    WriteFileSafely(input.ListingPath(), FormatListing(generator.Grid(), settings.LastX, settings.LastY, input.Coding(),
+                                                       ReadCodeTexts(input)));
 }
 
 bool RunAndReport(MazeGenerator& generator, const RunInput& input, RunDisplay& display, std::uint64_t seed) {

@@ -38,7 +38,8 @@ void ReadSettings(const RunInput& input, GeneratorSettings& settings) {
     settings.KeepCorridorPercent = ReadByte(input, SettingField::KeepCorridorPercent);
     settings.SameDirectionPercent = ReadByte(input, SettingField::SameDirectionPercent);
     settings.AttemptsPerNode = ReadByte(input, SettingField::AttemptsPerNode);
-    settings.HallCount = static_cast<std::uint16_t>(ReadInteger(input.SettingText(SettingField::HallCount), SettingField::HallCount));
+    settings.HallCount =
+        static_cast<std::uint16_t>(ReadInteger(input.SettingText(SettingField::HallCount), SettingField::HallCount));
     settings.MaxHallSize = ReadByte(input, SettingField::MaxHallSize);
     settings.PillarPercent = ReadByte(input, SettingField::PillarPercent);
     settings.Wall2Percent = ReadByte(input, SettingField::Wall2Percent);

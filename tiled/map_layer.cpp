@@ -122,7 +122,9 @@ std::vector<std::uint32_t> DecodeBinary(std::string_view text, std::string_view 
     }
     std::vector<std::uint32_t> numbers(cellCount);
     for (std::size_t i = 0; i < cellCount; ++i) {  // little-endian
-        const auto byte = [&](std::size_t k) { return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * i + k])); };
+        const auto byte = [&](std::size_t k) {
+            return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[4 * i + k]));
+        };
         numbers[i] = byte(0) | byte(1) << 8 | byte(2) << 16 | byte(3) << 24;
     }
     return numbers;
@@ -187,8 +189,8 @@ std::vector<MazeTile> ParseRightOfMaze(std::string_view text, int rows) {
         column.push_back(static_cast<MazeTile>(*id));
     }
     if (column.size() != static_cast<std::size_t>(rows)) {
-        throw MazeError("the property " + std::string(kRightOfMazeProperty) + " holds " + std::to_string(column.size()) +
-                        " tiles, the map has " + std::to_string(rows) + " rows");
+        throw MazeError("the property " + std::string(kRightOfMazeProperty) + " holds " +
+                        std::to_string(column.size()) + " tiles, the map has " + std::to_string(rows) + " rows");
     }
     return column;
 }

@@ -31,7 +31,7 @@ enum class MazeTile : std::uint8_t {
 inline constexpr int kMazeTileCount = 11;
 
 struct TileMeaning {
-    std::string_view name;  // as the tileset's "element" property shows it in Tiled
+    std::string_view name;     // as the tileset's "element" property shows it in Tiled
     std::uint8_t listedValue;  // the cell value the tile stands for in the grid: its listing text
     CellCode shownAs;          // the element whose colour the picture paints
     bool unreachedHall;        // a closed hall cell, counted as such by the report

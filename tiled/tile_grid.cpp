@@ -9,8 +9,7 @@ TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const Maze
     tiles.cells.reserve(static_cast<std::size_t>(tiles.columns * tiles.rows));
     for (int y = 0; y <= lastY; ++y) {
         for (int x = 0; x <= lastX; ++x) {
-            tiles.cells.push_back(
-                TileOfCell(finished.At(x, y), grown.At(x, y), static_cast<CellCode>(shown.At(x, y))));
+            tiles.cells.push_back(TileOfCell(finished.At(x, y), grown.At(x, y), static_cast<CellCode>(shown.At(x, y))));
         }
     }
     // Only an odd number of columns lets the listing read it; 128 columns are even.

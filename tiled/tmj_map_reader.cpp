@@ -40,8 +40,8 @@ std::vector<TilesetStart> ReadTilesets(const Json& map, const std::filesystem::p
     for (const Json& tileset : *found) {
         if (!tileset.is_object()) continue;
         const std::string source = Member<std::string>(tileset, "source", "");
-        const std::string name = source.empty() ? Member<std::string>(tileset, "name", "")
-                                                : ExternalTilesetName(folder, source);
+        const std::string name =
+            source.empty() ? Member<std::string>(tileset, "name", "") : ExternalTilesetName(folder, source);
         tilesets.push_back({Member<std::int64_t>(tileset, "firstgid", 0), name == kTilesetName});
     }
     return tilesets;
@@ -98,8 +98,8 @@ TileGrid ReadTmjMap(std::string_view text, const std::filesystem::path& folder) 
 
     const std::vector<TilesetStart> tilesets = ReadTilesets(map, folder);
     const auto cellCount = static_cast<std::size_t>(columns * rows);
-    TileGrid tiles = TilesOfLayer(ReadLayerNumbers(layer, cellCount), static_cast<int>(columns),
-                                  static_cast<int>(rows), tilesets);
+    TileGrid tiles =
+        TilesOfLayer(ReadLayerNumbers(layer, cellCount), static_cast<int>(columns), static_cast<int>(rows), tilesets);
 
     const auto properties = map.find("properties");
     if (properties != map.end() && properties->is_array() && columns % 2 == 1) {

@@ -31,9 +31,7 @@ void AddProperty(pugi::xml_node properties, std::string_view name, std::string_v
     property.append_attribute("value").set_value(PrintableText(value).c_str());
 }
 
-void AddIntAttribute(pugi::xml_node node, const char* name, int value) {
-    node.append_attribute(name).set_value(value);
-}
+void AddIntAttribute(pugi::xml_node node, const char* name, int value) { node.append_attribute(name).set_value(value); }
 
 // The tile ids of the layer, in CSV as Tiled writes it: a line per row, a comma after every cell
 // but the last.
@@ -73,7 +71,8 @@ std::string FormatTmxMap(const TileGrid& tiles, const std::vector<MapProperty>& 
     for (const MapProperty& property : properties) AddProperty(mapProperties, property.name, property.value);
     if (!tiles.rightOfMaze.empty()) {
         std::string ids;
-        for (const MazeTile tile : tiles.rightOfMaze) ids += (ids.empty() ? "" : ",") + std::to_string(static_cast<int>(tile));
+        for (const MazeTile tile : tiles.rightOfMaze)
+            ids += (ids.empty() ? "" : ",") + std::to_string(static_cast<int>(tile));
         AddProperty(mapProperties, kRightOfMazeProperty, ids);
     }
     if (mapProperties.first_child().empty()) map.remove_child(mapProperties);
