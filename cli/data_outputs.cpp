@@ -87,7 +87,13 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         data.packed = true;
     }
     RunFiles files;
-    files.listing = FormatMazeFile(FileOptions(options_), data);
+    if (options_.format == DataFormat::Asm && !options_.label && !options_.objects && !options_.pack) {
+        // The file is the window's listing as it is: moved, not copied, so that a run with long
+        // code texts holds it once.
+        files.listing = std::move(data.listing.value());
+    } else {
+        files.listing = FormatMazeFile(FileOptions(options_), data);
+    }
     files.binary = data.bytes.value_or("");
     if (options_.tap) {
         // The raw size was checked before the first run; a stream's size is known only now.
