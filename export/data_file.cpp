@@ -23,7 +23,9 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
         constants = constant("_WIDTH", static_cast<std::size_t>(maze.columns)) +
                     constant("_HEIGHT", static_cast<std::size_t>(maze.rows)) + constant("_SIZE", maze.size);
     }
-    const std::string size = " " + std::to_string(maze.columns) + "x" + std::to_string(maze.rows);
+    // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string here.
+    std::string size = " ";
+    size.append(std::to_string(maze.columns)).append("x").append(std::to_string(maze.rows));
     // The asm format without a label is the window's listing, packed data or not: a file the window
     // could have written. Labelled, packed data is written as rows of bytes like the other formats.
     if (options.format == DataFormat::Asm && maze.listing && (!maze.packed || !labelled)) {
