@@ -1,0 +1,142 @@
+#include "cli/run_writer.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "cli/message_text.hpp"
+#include "cli/png_writer.hpp"
+#include "cli/standard_output.hpp"
+#include "core/maze_error.hpp"
+#include "io/safe_file_writer.hpp"
+#include "report/maze_report.hpp"
+#include "tiled/map_names.hpp"
+#include "tiled/tileset_image.hpp"
+
+namespace zxmaze {
+namespace {
+
+// The files asked for, the listing first: it is written before the others, as the window writes it.
+std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
+    std::vector<RunOutput> outputs = {{OutputKind::Listing, "--output", options.output}};
+    if (options.png) outputs.push_back({OutputKind::Picture, "--png", *options.png});
+    if (options.bin) outputs.push_back({OutputKind::Binary, "--bin", *options.bin});
+    if (options.tap) outputs.push_back({OutputKind::Tape, "--tap", *options.tap, tapeOnce});
+    if (options.pack) outputs.push_back({OutputKind::Pack, "--pack", *options.pack, true});
+    if (options.tmx) outputs.push_back({OutputKind::Map, "--tmx", *options.tmx});
+    return outputs;
+}
+
+// Writes one file; a failure names the file, its kind and the system's reason.
+std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes) {
+    const std::string path = PathOf(output, run);
+    try {
+        WriteFileSafely(WritePath(path), bytes);
+        return std::nullopt;
+    } catch (const MazeError& error) {
+        return CliErrorLine(std::string("cannot write ") + KindName(output.kind) + " '" + ShownText(path) +
+                            "': " + error.DisplayText());
+    }
+}
+
+}  // namespace
+
+bool Flushed(std::ostream& stream, std::ostream& err) {
+    stream.flush();
+    if (stream) return true;
+    const auto* device = dynamic_cast<const DescriptorOutput*>(stream.rdbuf());
+    const int error = device != nullptr && device->Error() != 0 ? device->Error() : EIO;
+    err << CliErrorLine(std::string("write error: ") + std::strerror(error));
+    err.flush();
+    return false;
+}
+
+RunWriter::RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err)
+    : options_(options), data_(options, host), err_(err) {
+    outputs_ = OutputsOf(options, data_.TapeOnce());
+    // The tileset picture goes beside the maps, so it is checked against the other files too.
+    if (options.tmx && !IsStandardOutput(*options.tmx)) {
+        const auto folder = std::filesystem::path(*options.tmx).parent_path();
+        outputs_.push_back({OutputKind::Tileset, "--tmx (its tileset picture)", (folder / kTilesetImageFile).string()});
+    }
+    // With a file on standard output, the run lines go to standard error.
+    const bool stdoutTaken = std::any_of(outputs_.begin(), outputs_.end(),
+                                         [](const RunOutput& output) { return IsStandardOutput(output.pattern); });
+    lines_ = stdoutTaken ? &err : &out;
+}
+
+std::optional<std::string> RunWriter::Problem(std::uint64_t run) const {
+    return run == 1 ? OutputsProblem(outputs_, options_.count) : RunPathsProblem(outputs_, run);
+}
+
+bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std::string& line,
+                          const std::string& jsonHead, const std::function<std::string()>& map) {
+    RunFiles files;
+    try {
+        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY);
+    } catch (const MazeError& error) {
+        err_ << CliErrorLine(ShownText(error.DisplayText()));
+        return false;
+    }
+    if (!Write(outputs_[0], run, files.listing)) return false;
+    // The listing is written: the run's line goes out now, whatever happens to its other files.
+    const bool json = options_.report == CliOptions::Report::Json;
+    if (!json) *lines_ << line << '\n';
+    if (options_.report != CliOptions::Report::None) {
+        MazeReport report = AnalyseMaze(maze.grid, maze.grown, maze.lastX, maze.lastY);
+        if (options_.compression == CliOptions::Compression::Zx0) {
+            report.zx0Bytes = static_cast<int>(files.binary.size());
+        }
+        if (json) {
+            const std::string object = FormatReportJson(report, 0, 0, options_.objects ? &files.objects : nullptr);
+            *lines_ << "{" << jsonHead << object.substr(object.find(",\"columns\":"));
+        } else {
+            *lines_ << FormatReportText(report);
+        }
+    }
+    if (!Flushed(*lines_, err_)) return false;
+    bool mapIsAFile = false;
+    for (std::size_t i = 1; i < outputs_.size(); ++i) {
+        const RunOutput& output = outputs_[i];
+        if (output.once) continue;
+        std::string bytes;
+        switch (output.kind) {
+            case OutputKind::Picture: bytes = EncodePng(maze.picture); break;
+            case OutputKind::Tape: bytes = *files.tape; break;
+            case OutputKind::Map: bytes = map(); break;
+            case OutputKind::Tileset:
+                // Once per folder, and only beside a map that is a file (not a device or a pipe).
+                if (!mapIsAFile || !tilesetFolders_.insert(PathOf(output, run)).second) continue;
+                bytes = EncodeTilesetImage();
+                break;
+            default: bytes = files.binary; break;
+        }
+        if (!Write(output, run, bytes)) return false;
+        if (output.kind == OutputKind::Map) {
+            std::error_code error;
+            mapIsAFile = std::filesystem::is_regular_file(PathOf(output, run), error);
+        }
+    }
+    return true;
+}
+
+bool RunWriter::Finish() {
+    for (const RunOutput& output : outputs_) {
+        if (!output.once) continue;
+        if (!Write(output, options_.count, output.kind == OutputKind::Pack ? data_.PackBytes() : data_.TapeBytes())) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool RunWriter::Write(const RunOutput& output, std::uint64_t run, std::string_view bytes) {
+    if (const auto failed = WriteOutput(output, run, bytes)) {
+        err_ << *failed;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace zxmaze

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/cli_host.hpp"
+#include "cli/cli_options.hpp"
+#include "cli/data_outputs.hpp"
+#include "cli/run_outputs.hpp"
+#include "core/maze_grid.hpp"
+#include "core/picture.hpp"
+
+namespace zxmaze {
+
+// One finished maze, generated or read from a map, as its files and report take it.
+struct FinishedMaze {
+    const MazeGrid& grid;
+    const MazeGrid& grown;  // after the corridors grew, before decoration
+    int lastX = 0;
+    int lastY = 0;
+    const Picture& picture;
+};
+
+// What a call writes and where its lines go, for each maze it finishes: the listing, then the
+// run's line (and report), then its other files; after the last run, what holds every run.
+class RunWriter {
+public:
+    RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err);
+
+    // Why the outputs cannot be written (a usage error), or nothing.
+    std::optional<std::string> Problem(std::uint64_t run) const;
+
+    // Writes the files of one maze: the listing, then its line (and report), then the rest.
+    // `line` is the run's line without --report=json; `jsonHead` the fields that start its JSON
+    // object with it. False when a file or the line could not be written, with the message out.
+    bool WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std::string& line, const std::string& jsonHead,
+                   const std::function<std::string()>& map);
+
+    // Writes what holds every run: the pack, one tape.
+    bool Finish();
+
+private:
+    bool Write(const RunOutput& output, std::uint64_t run, std::string_view bytes);
+
+    const CliOptions& options_;
+    DataOutputs data_;
+    std::ostream& err_;
+    std::ostream* lines_ = nullptr;
+    std::vector<RunOutput> outputs_;
+    std::set<std::string> tilesetFolders_;
+};
+
+// Flushes what the call has printed; false, with the message on stderr, when the output failed.
+// (The reader of a pipe having gone ends the process in DescriptorOutput before this.)
+bool Flushed(std::ostream& stream, std::ostream& err);
+
+}  // namespace zxmaze
