@@ -165,6 +165,28 @@ std::size_t FirstOpenDraw(const DrawsOnDemand& draws, std::size_t at, unsigned o
     return count;
 }
 
+// The attempts of one node choice in the loops that read the draws ahead, from `at` on: the
+// same-direction draw and a new direction if it says so, then the redraws up to the first whose
+// direction is open. Returns whether an attempt opens a cell; `direction` is the last attempt's,
+// and `at` moves past the draws taken. Inlined, so that both stay in the loops' registers.
+template <typename Draws>
+[[gnu::always_inline]] inline bool DrawAttempts(const Draws& draws, std::size_t& at, const PercentLimit& sameAbove,
+                                                std::size_t redraws, unsigned open, Direction& direction) {
+    if (!draws.Below(at, sameAbove)) {
+        direction = DirectionOfTop(draws.Top(at + 1));
+        at += 2;
+    } else {
+        at += 1;
+    }
+    if (OpensTowards(open, direction)) return true;
+    if (redraws == 0) return false;
+    const std::size_t first = open == 0 ? redraws : FirstOpenDraw(draws, at, open, redraws);
+    const std::size_t taken = first < redraws ? first + 1 : redraws;
+    direction = DirectionOfTop(draws.Top(at + taken - 1));
+    at += taken;
+    return first < redraws;
+}
+
 }  // namespace
 
 // CarveStep for the loops that keep the node count in a register instead of the node list:
@@ -221,20 +243,7 @@ void MazeGenerator::GrowWithDrawsAhead(Draws& draws, std::size_t at) {
         at += other ? 2 : 1;
         Node node = list[current];
         const unsigned open = openTests_.At(node.x, node.y);
-        if (!draws.Below(at, sameAbove)) {
-            direction = DirectionOfTop(draws.Top(at + 1));
-            at += 2;
-        } else {
-            at += 1;
-        }
-        bool carved = OpensTowards(open, direction);
-        if (!carved && redraws > 0) {
-            const std::size_t first = open == 0 ? redraws : FirstOpenDraw(draws, at, open, redraws);
-            carved = first < redraws;
-            const std::size_t taken = carved ? first + 1 : redraws;
-            direction = DirectionOfTop(draws.Top(at + taken - 1));
-            at += taken;
-        }
+        const bool carved = DrawAttempts(draws, at, sameAbove, redraws, open, direction);
         if (carved) {
             count = CarveStepCounted(node, direction, count);
             most = std::max(most, count);
@@ -287,20 +296,7 @@ void MazeGenerator::GrowNewestFirst(Draws& draws, std::size_t at) {
             if (count == 0) break;
         }
         at = draws.Reserve(at, 2 + redraws);
-        if (!draws.Below(at, sameAbove)) {
-            direction = DirectionOfTop(draws.Top(at + 1));
-            at += 2;
-        } else {
-            at += 1;
-        }
-        bool carved = OpensTowards(open, direction);
-        if (!carved && redraws > 0) {
-            const std::size_t first = FirstOpenDraw(draws, at, open, redraws);
-            carved = first < redraws;
-            const std::size_t taken = carved ? first + 1 : redraws;
-            direction = DirectionOfTop(draws.Top(at + taken - 1));
-            at += taken;
-        }
+        const bool carved = DrawAttempts(draws, at, sameAbove, redraws, open, direction);
         if (!carved) {
             --count;
             if (count == 0) break;
