@@ -43,6 +43,7 @@
 #include "support/cli_call.hpp"
 #include "support/listing_faults.hpp"
 #include "support/process_faults.hpp"
+#include "support/program_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze::testing {
@@ -63,72 +64,9 @@ std::vector<std::string> Leftovers(const fs::path& folder, const std::set<std::s
 
 // --- Running the program as its own process ----------------------------------------------------
 
-struct ProcessRun {
-    int status = -1;  // exit status, or -1 when a signal ended it
-    int signal = 0;
-    std::string out;
-    std::string err;
-};
-
-struct ProcessSetup {
-    std::optional<uid_t> user;  // run as this user (and its group), which needs root
-    std::optional<gid_t> group;
-    std::optional<rlim_t> fileSizeLimit;
-    int stdoutFd = -1;  // stdout or stderr on this descriptor instead of a pipe to the test
-    int stderrFd = -1;
-};
-
-// zxmaze-cli with `args` in `dir`, its stdout and stderr collected.
+// zxmaze-cli as its own process.
 ProcessRun RunProgram(const fs::path& dir, const Args& args, const ProcessSetup& setup = {}) {
-    int out[2];
-    int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
-    std::vector<std::string> storage = {ZXMAZE_CLI};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::dup2(setup.stdoutFd >= 0 ? setup.stdoutFd : out[1], 1);  // the copies lose close-on-exec
-        ::dup2(setup.stderrFd >= 0 ? setup.stderrFd : err[1], 2);
-        if (::chdir(dir.c_str()) != 0) ::_exit(120);
-        if (setup.fileSizeLimit) {
-            const rlimit limit{*setup.fileSizeLimit, *setup.fileSizeLimit};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
-        }
-        if (setup.user) {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(*setup.group) != 0 || ::setuid(*setup.user) != 0) ::_exit(122);
-        }
-        ::execv(argv[0], argv.data());
-        ::_exit(123);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    ProcessRun run;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.out, &run.err};
-    int open = 2;
-    while (open > 0 && ::poll(fds, 2, -1) > 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) {
-                texts[i]->append(buffer, static_cast<std::size_t>(got));
-            } else {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    return run;
+    return testing::RunProgram(ZXMAZE_CLI, dir, args, setup);
 }
 
 // A user without root rights to run the program as: nobody, where the machine has it and we may

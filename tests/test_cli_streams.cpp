@@ -16,6 +16,7 @@
 #include <regex>
 
 #include "support/cli_call.hpp"
+#include "support/program_run.hpp"
 #include "support/temp_dir.hpp"
 
 namespace zxmaze::testing {
@@ -25,66 +26,9 @@ namespace fs = std::filesystem;
 
 const std::regex kRunLine("seed 1: Maximal volume of nodes: [0-9]+\n");
 
-struct ProcessRun {
-    int status = -1;  // exit status, or -1 when a signal ended it
-    int signal = 0;
-    std::string out;  // what came through the stdout pipe, when stdout was one
-    std::string err;
-};
-
-// zxmaze-cli with `args` in `dir`. Its stdout is `stdoutFd` when given (-2: closed), else a pipe
-// read to its end; `readOneLine` closes that pipe after the first line, as `| head -1` does.
-ProcessRun RunProgram(const fs::path& dir, const Args& args, int stdoutFd = -1, bool readOneLine = false) {
-    int out[2];
-    int err[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) return {};
-    std::vector<std::string> storage = {ZXMAZE_CLI};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& arg : storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (stdoutFd == -2) {
-            ::close(1);
-        } else {
-            ::dup2(stdoutFd >= 0 ? stdoutFd : out[1], 1);
-        }
-        ::dup2(err[1], 2);
-        ::signal(SIGPIPE, SIG_DFL);
-        if (::chdir(dir.c_str()) != 0) ::_exit(120);
-        ::execv(argv[0], argv.data());
-        ::_exit(123);
-    }
-    ::close(out[1]);
-    ::close(err[1]);
-    ProcessRun run;
-    pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
-    std::string* texts[2] = {&run.out, &run.err};
-    int open = 2;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (open > 0 && std::chrono::steady_clock::now() < deadline && ::poll(fds, 2, 1000) >= 0) {
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buffer[4096];
-            const ssize_t got = ::read(fds[i].fd, buffer, sizeof buffer);
-            if (got > 0) texts[i]->append(buffer, static_cast<std::size_t>(got));
-            if (got <= 0 || (i == 0 && readOneLine && run.out.find('\n') != std::string::npos)) {
-                ::close(fds[i].fd);
-                fds[i].fd = -1;
-                --open;
-            }
-        }
-    }
-    if (open > 0) ::kill(child, SIGKILL);  // it ran on although its reader had gone
-    for (auto& fd : fds) {
-        if (fd.fd >= 0) ::close(fd.fd);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    return run;
+// zxmaze-cli as its own process.
+ProcessRun RunProgram(const fs::path& dir, const Args& args, const ProcessSetup& setup = {}) {
+    return testing::RunProgram(ZXMAZE_CLI, dir, args, setup);
 }
 
 std::string SmallListing() {
@@ -112,7 +56,9 @@ TEST_P(FailingStdout, IsAWriteErrorWithStatus1) {
     TempDir dir;
     const int full = c.closed ? -2 : ::open("/dev/full", O_WRONLY | O_CLOEXEC);
     if (full == -1) GTEST_SKIP() << "no /dev/full here";
-    const ProcessRun run = RunProgram(dir.Path(), c.args, full);
+    ProcessSetup setup;
+    setup.stdoutFd = full;
+    const ProcessRun run = RunProgram(dir.Path(), c.args, setup);
     if (full >= 0) ::close(full);
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.status, 1);
@@ -141,9 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
 // by SIGPIPE, as a filter does, and says nothing.
 TEST(ReaderGone, EndsTheCallBySigpipe) {
     TempDir dir;
+    ProcessSetup setup;
+    setup.readOneLine = true;
     const auto start = std::chrono::steady_clock::now();
     const ProcessRun run =
-        RunProgram(dir.Path(), {"--seed", "1", "--columns", "4", "--rows", "4", "--count", "100000000"}, -1, true);
+        RunProgram(dir.Path(), {"--seed", "1", "--columns", "4", "--rows", "4", "--count", "100000000"}, setup);
     EXPECT_EQ(run.signal, SIGPIPE) << "status " << run.status << ": " << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_TRUE(std::regex_search(run.out, std::regex("^seed 1: Maximal volume of nodes: [0-9]+\n")));
