@@ -43,7 +43,7 @@ std::vector<MapProperty> PropertiesOfMapCopy(const CliOptions& options, const st
 
 MazeOfMap ReadMazeOfMap(const std::string& path) {
     MazeOfMap maze;
-    maze.tiles = ReadTiledMap(path);
+    maze.tiles = ReadTiledMap(path, &maze.tilesetPaths);
     auto shown = std::make_unique<MazeGrid>();
     CellsOfTiles(maze.tiles, *maze.finished, *maze.grown, *shown);
     maze.size.LastX = static_cast<std::uint8_t>(maze.tiles.columns - 1);

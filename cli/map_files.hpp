@@ -27,7 +27,8 @@ struct MazeOfMap {
     std::unique_ptr<MazeGrid> finished = std::make_unique<MazeGrid>();
     std::unique_ptr<MazeGrid> grown = std::make_unique<MazeGrid>();
     Picture picture;
-    GeneratorSettings size;  // only LastX and LastY
+    GeneratorSettings size;                 // only LastX and LastY
+    std::vector<std::string> tilesetPaths;  // the tileset files read beside the map
 };
 
 // Throws MazeError naming the file and the problem.

@@ -44,6 +44,17 @@ int RunFromMap(const CliOptions& options, RunWriter& writer, std::ostream& err) 
         err << CliErrorLine(error.DisplayText());
         return 1;
     }
+    // Whatever the call reads it must not write: a map edited for an hour is no output of its own.
+    std::vector<std::pair<std::string, std::string>> inputs = {{"--from-tmx '" + ShownText(mapPath) + "'", mapPath}};
+    for (const std::string& tileset : maze->tilesetPaths) {
+        inputs.emplace_back("its tileset '" + ShownText(tileset) + "'", tileset);
+    }
+    for (const auto& [what, path] : inputs) {
+        if (const auto problem = writer.InputProblem(what, path)) {
+            err << CliUsageError(*problem);
+            return 2;
+        }
+    }
     const FinishedMaze finished{*maze->finished, *maze->grown, maze->size.LastX, maze->size.LastY, maze->picture};
     const std::string line = "map '" + ShownText(mapPath) + "': " + std::to_string(maze->tiles.columns) + " x " +
                              std::to_string(maze->tiles.rows) + " cells";
@@ -59,7 +70,7 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     RunWriter writer(options, host, out, err);
-    if (const auto problem = writer.Problem(1)) {
+    if (const auto problem = writer.Problem()) {
         err << CliUsageError(*problem);
         return 2;
     }
@@ -70,12 +81,6 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     generator.SetRandomNodeMode(options.randomNode);
     for (std::uint64_t run = 1; run <= options.count; ++run) {
         const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
-        if (run > 1) {
-            if (const auto problem = writer.Problem(run)) {
-                err << CliUsageError(*problem);
-                return 2;
-            }
-        }
         try {
             GenerateMaze(generator, host, host, runSeed);
         } catch (const MazeError& error) {

@@ -16,6 +16,8 @@ struct RunOutput {
     std::string pattern;  // its PATH as given: "{n}" becomes the run number, "-" is standard output
     // Written once after the last run, under its PATH as given (a pack; a tape without "{n}").
     bool once = false;
+    // "-", or a name that resolves to the process's standard output: written there.
+    bool standardOutput = false;
 };
 
 // "listing", "picture", "binary", "tape", "pack", "map", "tileset picture".
@@ -24,21 +26,25 @@ const char* KindName(OutputKind kind);
 // Every "{n}" in `pattern` replaced by the run number.
 std::string ForRun(const std::string& pattern, std::uint64_t run);
 
+// Whether a pattern holds "{n}".
+bool HasRunNumber(const std::string& pattern);
+
+// Whether an output's path changes from run to run.
+bool Numbered(const RunOutput& output);
+
 // The path `output` is written to in `run` (its PATH as given when it is written once).
 std::string PathOf(const RunOutput& output, std::uint64_t run);
 
-// The path the writer is given for a PATH: standard output for "-".
-std::string WritePath(const std::string& path);
+// The run from 1 to `count` in which `pattern` becomes `path`, if any.
+std::optional<std::uint64_t> RunOfPath(const std::string& pattern, const std::string& path, std::uint64_t count);
 
-bool IsStandardOutput(const std::string& pattern);
-
-// Why these outputs cannot be written by a call of `count` runs, or nothing: an empty PATH, more
-// than one "-", or two of them naming the same file in one call (the same path after "{n}", or the
-// same existing regular file by another name).
-std::optional<std::string> OutputsProblem(const std::vector<RunOutput>& outputs, std::uint64_t count);
-
-// The same for the paths of one run, checked again just before they are written (two patterns with
-// "{n}" that meet only after the first thousand runs, a file linked meanwhile).
-std::optional<std::string> RunPathsProblem(const std::vector<RunOutput>& outputs, std::uint64_t run);
+// A run of `a` and a run of `b`, each from 1 to `count`, in which the two patterns become the same
+// text, if there are such. A pattern without "{n}" (`numbered` false) is the same text in every run.
+struct RunPair {
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+};
+std::optional<RunPair> PatternsMeet(const std::string& a, bool aNumbered, const std::string& b, bool bNumbered,
+                                    std::uint64_t count);
 
 }  // namespace zxmaze

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "cli/message_text.hpp"
+#include "cli/path_resolution.hpp"
 #include "cli/png_writer.hpp"
 #include "cli/standard_output.hpp"
 #include "core/maze_error.hpp"
@@ -32,7 +33,14 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
 std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes) {
     const std::string path = PathOf(output, run);
     try {
-        WriteFileSafely(WritePath(path), bytes);
+        if (output.standardOutput) {
+            // A closed standard output is held by a read-only /dev/null: writing there is an error,
+            // never a silent success.
+            if (!StandardOutputWritable()) throw MazeError(std::strerror(EBADF));
+            WriteFileSafely("/dev/stdout", bytes);
+            return std::nullopt;
+        }
+        WriteFileSafely(path, bytes);
         return std::nullopt;
     } catch (const MazeError& error) {
         return CliErrorLine(std::string("cannot write ") + KindName(output.kind) + " '" + ShownText(path) +
@@ -55,19 +63,20 @@ bool Flushed(std::ostream& stream, std::ostream& err) {
 RunWriter::RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err)
     : options_(options), data_(options, host), err_(err) {
     outputs_ = OutputsOf(options, data_.TapeOnce());
-    // The tileset picture goes beside the maps, so it is checked against the other files too.
-    if (options.tmx && !IsStandardOutput(*options.tmx)) {
-        const auto folder = std::filesystem::path(*options.tmx).parent_path();
+    MarkStandardOutputs(outputs_);
+    // The tileset picture goes beside the maps, so it is checked against the other files too; a
+    // map on standard output has none (there is no folder beside it).
+    const auto map = std::find_if(outputs_.begin(), outputs_.end(),
+                                  [](const RunOutput& output) { return output.kind == OutputKind::Map; });
+    if (map != outputs_.end() && !map->standardOutput && !map->pattern.empty()) {
+        const auto folder = std::filesystem::path(map->pattern).parent_path();
         outputs_.push_back({OutputKind::Tileset, "--tmx (its tileset picture)", (folder / kTilesetImageFile).string()});
     }
+    check_ = std::make_unique<OutputCheck>(outputs_, options.count);
     // With a file on standard output, the run lines go to standard error.
-    const bool stdoutTaken = std::any_of(outputs_.begin(), outputs_.end(),
-                                         [](const RunOutput& output) { return IsStandardOutput(output.pattern); });
+    const bool stdoutTaken =
+        std::any_of(outputs_.begin(), outputs_.end(), [](const RunOutput& output) { return output.standardOutput; });
     lines_ = stdoutTaken ? &err : &out;
-}
-
-std::optional<std::string> RunWriter::Problem(std::uint64_t run) const {
-    return run == 1 ? OutputsProblem(outputs_, options_.count) : RunPathsProblem(outputs_, run);
 }
 
 bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std::string& line,

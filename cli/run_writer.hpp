@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "cli/cli_host.hpp"
 #include "cli/cli_options.hpp"
 #include "cli/data_outputs.hpp"
+#include "cli/output_check.hpp"
 #include "cli/run_outputs.hpp"
 #include "core/maze_grid.hpp"
 #include "core/picture.hpp"
@@ -32,8 +34,14 @@ class RunWriter {
 public:
     RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err);
 
-    // Why the outputs cannot be written (a usage error), or nothing.
-    std::optional<std::string> Problem(std::uint64_t run) const;
+    // Why the outputs cannot be written (a usage error), or nothing: checked for every run of the
+    // call at once, before anything is written.
+    std::optional<std::string> Problem() const { return check_->Problem(); }
+
+    // Why the call cannot read the file `path` (`what` names it): it is one of its outputs.
+    std::optional<std::string> InputProblem(const std::string& what, const std::string& path) const {
+        return check_->InputProblem(what, path);
+    }
 
     // Writes the files of one maze: the listing, then its line (and report), then the rest.
     // `line` is the run's line without --report=json; `jsonHead` the fields that start its JSON
@@ -52,6 +60,7 @@ private:
     std::ostream& err_;
     std::ostream* lines_ = nullptr;
     std::vector<RunOutput> outputs_;
+    std::unique_ptr<OutputCheck> check_;
     std::set<std::string> tilesetFolders_;
 };
 

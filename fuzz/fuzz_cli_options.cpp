@@ -302,7 +302,8 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
         const bool byNames = message.find(" name the same file ") != std::string::npos ||
                              message.find(" are the same file") != std::string::npos ||
                              message.find(" takes a file name, not an empty text") != std::string::npos ||
-                             message.find("only one output may be '-'") != std::string::npos;
+                             message.find("only one output may be standard output") != std::string::npos ||
+                             message.find("--pack holds every run in one file") != std::string::npos;
         Check(status == 2 && (byBytes || byNames) && message.ends_with("\nRun with --help for the options.\n"),
               "a usage error after parsing that no output explains; status " + std::to_string(status) + ": " + message);
         Check(out.str().empty() && names.empty(), "a usage error writes nothing");

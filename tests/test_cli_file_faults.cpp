@@ -240,7 +240,8 @@ void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 class ListingOnOwnDescriptor : public ::testing::TestWithParam<HeldCase> {};
 
 // `zxmaze-cli --output /dev/stdout >>log`: the listing goes after what the log held, on the
-// descriptor the shell opened, followed by the run's line; the log stays the same file.
+// descriptor the shell opened; the log stays the same file. Standard output holds data, so the
+// run's line goes to stderr.
 TEST_P(ListingOnOwnDescriptor, AppendsToTheFileTheShellOpened) {
     const HeldCase& c = GetParam();
     TempDir dir;
@@ -262,8 +263,8 @@ TEST_P(ListingOnOwnDescriptor, AppendsToTheFileTheShellOpened) {
     ASSERT_EQ(::stat(log.c_str(), &after), 0);
     EXPECT_EQ(after.st_ino, before.st_ino);
     const std::string held = ReadFile(log);
-    ASSERT_TRUE(held.starts_with("earlier output\n" + listing)) << held;
-    const std::string line = c.onStderr ? run.out : held.substr(15 + listing.size());
+    ASSERT_EQ(held.substr(0, 15 + listing.size()), "earlier output\n" + listing);
+    const std::string line = c.onStderr ? run.out : run.err;
     EXPECT_TRUE(std::regex_match(line, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << line;
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"log"});
 }
@@ -274,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ListingOnOwnDescriptor,
                                            HeldCase{"DevStderr", "/dev/stderr", true}),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-// With stdout a pipe, the listing and then the line come through it.
+// With stdout a pipe, the listing comes through it, and the line through stderr.
 TEST(ListingOnOwnDescriptor, WritesIntoAPipeOnStdout) {
     TempDir dir;
     TempDir clean;
@@ -282,8 +283,8 @@ TEST(ListingOnOwnDescriptor, WritesIntoAPipeOnStdout) {
     const std::string listing = ReadFile(clean.File("labirint.txt"));
     const ProcessRun run = RunProgram(dir.Path(), SmallRunWith({"--output", "/dev/stdout"}));
     EXPECT_EQ(run.status, 0) << run.err;
-    ASSERT_TRUE(run.out.starts_with(listing)) << run.out;
-    EXPECT_TRUE(std::regex_match(run.out.substr(listing.size()), std::regex("seed 1: Maximal volume of nodes: [0-9]+\n")));
+    EXPECT_TRUE(run.out == listing) << run.out;
+    EXPECT_TRUE(std::regex_match(run.err, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << run.err;
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 

@@ -130,17 +130,25 @@ void PrintTo(const NamingCase& c, std::ostream* os) { *os << c.name; }
 
 class OutputNaming : public ::testing::TestWithParam<NamingCase> {};
 
-// A usage error before anything is written; the existing files "a.txt" and its hard link
-// "b.txt" stay as they are.
+// A usage error before anything is written. The folder holds "a.txt", its hard link "b.txt", a
+// folder "d", the link "link.txt" to a.txt, "m2.txt" linked to a.txt, and the dangling link
+// "dangling.txt" to the file "made.txt" that writing through it would make; all stay as they are.
+const std::vector<std::string> kNamingFolder = {"a.txt", "b.txt", "d", "dangling.txt", "link.txt", "m2.txt"};
+
 TEST_P(OutputNaming, IsAUsageErrorBeforeAnythingIsWritten) {
     TempDir dir;
     WriteFile(dir.File("a.txt"), "kept\n");
     fs::create_hard_link(dir.Path() / "a.txt", dir.Path() / "b.txt");
+    fs::create_directory(dir.Path() / "d");
+    fs::create_symlink("a.txt", dir.Path() / "link.txt");
+    fs::create_symlink("a.txt", dir.Path() / "m2.txt");
+    fs::create_symlink("made.txt", dir.Path() / "dangling.txt");
     const CliCall call = RunCliIn(dir.Path(), GetParam().args);
     EXPECT_EQ(call.status, 2);
     EXPECT_EQ(call.out, "");
     EXPECT_EQ(call.err, std::string("zxmaze-cli: ") + GetParam().message + "\nRun with --help for the options.\n");
-    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(ListFolder(dir.Path()), kNamingFolder);
+    EXPECT_TRUE(ListFolder(dir.Path() / "d").empty());
     EXPECT_EQ(ReadFile(dir.File("a.txt")), "kept\n");
 }
 
@@ -151,40 +159,210 @@ INSTANTIATE_TEST_SUITE_P(
                    "--output and --png name the same file 'x'"},
         NamingCase{"DefaultListingAsPicture", SmallRunWith({"--png", "labirint.txt"}),
                    "--output and --png name the same file 'labirint.txt'"},
-        NamingCase{"SameAfterTheRunNumber", SmallRunWith({"--count", "3", "--output", "m{n}.txt", "--bin", "m2.txt"}),
-                   "--output and --bin name the same file 'm{n}.txt'"},
-        NamingCase{"TwoNumberedThatMeet", SmallRunWith({"--count", "20", "--output", "{n}1", "--png", "1{n}"}),
-                   "--output and --png name the same file '{n}1'"},
+        NamingCase{"DotSlashAndPlain", SmallRunWith({"--output", "./x", "--png", "x"}),
+                   "--output './x' and --png 'x' are the same file"},
+        NamingCase{"ThroughAParentFolder", SmallRunWith({"--bin", "x", "--tap", "d/../x"}),
+                   "--bin 'x' and --tap 'd/../x' are the same file"},
+        NamingCase{"DoubledSlashes", SmallRunWith({"--output", "d//x", "--png", "d/x"}),
+                   "--output 'd//x' and --png 'd/x' are the same file"},
+        NamingCase{"SymlinkToAnother", SmallRunWith({"--output", "link.txt", "--png", "a.txt"}),
+                   "--output 'link.txt' and --png 'a.txt' are the same file"},
+        NamingCase{"DanglingSymlinkToAnother", SmallRunWith({"--output", "dangling.txt", "--bin", "made.txt"}),
+                   "--output 'dangling.txt' and --bin 'made.txt' are the same file"},
         NamingCase{"HardLinkedNames", SmallRunWith({"--output", "a.txt", "--png", "b.txt"}),
                    "--output 'a.txt' and --png 'b.txt' are the same file"},
+        NamingCase{"HardLinkedPack", SmallRunWith({"--bin", "a.txt", "--pack", "b.txt"}),
+                   "--bin 'a.txt' and --pack 'b.txt' are the same file"},
         NamingCase{"PackAsTheListing", SmallRunWith({"--pack", "labirint.txt"}),
                    "--output and --pack name the same file 'labirint.txt'"},
         NamingCase{"OneTapeAsThePicture", SmallRunWith({"--png", "t.tap", "--tap", "t.tap"}),
                    "--png and --tap name the same file 't.tap'"},
+        NamingCase{"TilesetPictureBesideTheMap", SmallRunWith({"--png", "zxmaze-tiles.png", "--tmx", "m.tmx"}),
+                   "--png and --tmx (its tileset picture) name the same file 'zxmaze-tiles.png'"},
+        NamingCase{"TilesetPictureByAnotherName", SmallRunWith({"--png", "d/./zxmaze-tiles.png", "--tmx", "d/m.tmx"}),
+                   "--png 'd/./zxmaze-tiles.png' and --tmx (its tileset picture) 'd/zxmaze-tiles.png' are the same "
+                   "file"},
+        // Every run of a counted call, checked before run 1.
+        NamingCase{"SameAfterTheRunNumber", SmallRunWith({"--count", "3", "--output", "m{n}.txt", "--bin", "m3.txt"}),
+                   "--output in run 3 and --bin name the same file 'm3.txt'"},
         NamingCase{"NumberedTapeMeetsBinary", SmallRunWith({"--count", "3", "--bin", "m2", "--tap", "m{n}"}),
-                   "--bin and --tap name the same file 'm2'"},
-        NamingCase{"HardLinkedPack", SmallRunWith({"--bin", "a.txt", "--pack", "b.txt"}),
-                   "--bin 'a.txt' and --pack 'b.txt' are the same file"},
+                   "--bin and --tap in run 2 name the same file 'm2'"},
+        NamingCase{"TwoNumberedThatMeetInOneRun", SmallRunWith({"--count", "20", "--output", "{n}1", "--png", "1{n}"}),
+                   "--output in run 1 and --png in run 1 name the same file '11'"},
+        NamingCase{"TwoNumberedThatMeetInRuns11And1",
+                   SmallRunWith({"--count", "11", "--output", "m{n}", "--png", "m1{n}"}),
+                   "--output in run 11 and --png in run 1 name the same file 'm11'"},
+        NamingCase{"MeetingOnlyAfterAMillionRuns",
+                   SmallRunWith({"--count", "1000001", "--output", "m{n}", "--png", "m100000{n}"}),
+                   "--output in run 1000001 and --png in run 1 name the same file 'm1000001'"},
+        NamingCase{"NumberedThroughALinkToAnother",
+                   SmallRunWith({"--count", "3", "--output", "m{n}.txt", "--png", "b.txt"}),
+                   "--output in run 2 'm2.txt' and --png 'b.txt' are the same file"},
+        NamingCase{"NumberedThroughAParentFolder", SmallRunWith({"--count", "3", "--output", "d/../m{n}.txt", "--png", "m3.txt"}),
+                   "--output in run 3 'd/../m3.txt' and --png 'm3.txt' are the same file"},
+        // Standard output is one thing, by any name.
         NamingCase{"StandardOutputTwice", SmallRunWith({"--output", "-", "--png", "-"}),
-                   "only one output may be '-' (standard output)"},
+                   "only one output may be standard output ('-')"},
+        NamingCase{"StandardOutputByItsDeviceName", SmallRunWith({"--output", "-", "--png", "/dev/stdout"}),
+                   "only one output may be standard output ('-')"},
+        NamingCase{"StandardOutputByItsDescriptor", SmallRunWith({"--bin", "/dev/fd/1", "--tmx", "/proc/self/fd/1"}),
+                   "only one output may be standard output ('-')"},
+        NamingCase{"PackWithARunNumber", SmallRunWith({"--count", "2", "--pack", "m{n}.txt"}),
+                   "--pack holds every run in one file: its name cannot hold {n}"},
         NamingCase{"EmptyListingName", SmallRunWith({"--output", ""}), "--output takes a file name, not an empty text"},
         NamingCase{"EmptyPictureName", SmallRunWith({"--png="}), "--png takes a file name, not an empty text"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST(OutputNaming, NumberedNamesThatNeverMeetAreFine) {
     TempDir dir;
-    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "2", "--output", "m{n}.txt", "--bin", "m3.txt"}));
+    const CliCall call =
+        RunCliIn(dir.Path(), SmallRunWith({"--count", "9", "--output", "m{n}.txt", "--bin", "m1{n}.txt", "--png", "m10.txt"}));
     EXPECT_EQ(call.status, 0) << call.err;
-    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"m1.txt", "m2.txt", "m3.txt"}));
+    EXPECT_EQ(ListFolder(dir.Path()).size(), 19u);
 }
 
-// A pack is written once, under its name as given: a "{n}" in it is no run number.
-TEST(OutputNaming, PackNameIsTakenAsGiven) {
+// The same output of successive runs is replaced run after run, as the window replaces its listing.
+TEST(OutputNaming, OneOutputMayBeReplacedRunAfterRun) {
     TempDir dir;
-    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "2", "--output", "m{n}.txt", "--pack", "m{n}.txt"}));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--png", "p.png"}));
     EXPECT_EQ(call.status, 0) << call.err;
-    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"m1.txt", "m2.txt", "m{n}.txt"}));
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"labirint.txt", "p.png"}));
 }
+
+// --- What a call reads it never writes ------------------------------------------------------------
+
+// A 2 x 2 map whose tileset is the file "t.tsx" beside it.
+const std::string kMapWithTilesetFile =
+    R"(<?xml version="1.0" encoding="UTF-8"?><map version="1.8" orientation="orthogonal" width="2" height="2" )"
+    R"(tilewidth="8" tileheight="8"><tileset firstgid="1" source="t.tsx"/>)"
+    R"(<layer id="1" name="maze" width="2" height="2"><data encoding="csv">2,2,2,1</data></layer></map>)";
+const std::string kTilesetFile =
+    R"(<?xml version="1.0" encoding="UTF-8"?><tileset name="zxmaze" tilewidth="8" tileheight="8" tilecount="11" )"
+    R"(columns="11"><image source="zxmaze-tiles.png" width="88" height="8"/></tileset>)";
+
+struct InputCase {
+    const char* name;
+    Args outputs;
+    const char* message;
+};
+
+void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+
+class InputOfTheCall : public ::testing::TestWithParam<InputCase> {};
+
+// The map "m.tmx" (also linked as "hard.tmx"), its tileset "t.tsx": a usage error, nothing written.
+TEST_P(InputOfTheCall, IsNeverAnOutputOfIt) {
+    TempDir dir;
+    WriteFile(dir.File("m.tmx"), kMapWithTilesetFile);
+    WriteFile(dir.File("t.tsx"), kTilesetFile);
+    fs::create_hard_link(dir.Path() / "m.tmx", dir.Path() / "hard.tmx");
+    Args args = {"--from-tmx", "m.tmx"};
+    args.insert(args.end(), GetParam().outputs.begin(), GetParam().outputs.end());
+    const CliCall call = RunCliIn(dir.Path(), args);
+    EXPECT_EQ(call.status, 2);
+    EXPECT_EQ(call.out, "");
+    EXPECT_EQ(call.err, std::string("zxmaze-cli: ") + GetParam().message + "\nRun with --help for the options.\n");
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"hard.tmx", "m.tmx", "t.tsx"}));
+    EXPECT_EQ(ReadFile(dir.File("m.tmx")), kMapWithTilesetFile);
+    EXPECT_EQ(ReadFile(dir.File("t.tsx")), kTilesetFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, InputOfTheCall,
+    ::testing::Values(
+        InputCase{"MapAsTheListing", {"--output", "m.tmx"},
+                  "--from-tmx 'm.tmx' is also --output 'm.tmx': the call would replace it"},
+        InputCase{"MapAsTheMapByAnotherName", {"--tmx", "./m.tmx"},
+                  "--from-tmx 'm.tmx' is also --tmx './m.tmx': the call would replace it"},
+        InputCase{"MapAsAHardLinkedBinary", {"--bin", "hard.tmx"},
+                  "--from-tmx 'm.tmx' is also --bin 'hard.tmx': the call would replace it"},
+        InputCase{"MapAsThePack", {"--pack", "m.tmx"},
+                  "--from-tmx 'm.tmx' is also --pack 'm.tmx': the call would replace it"},
+        InputCase{"TilesetFileAsThePicture", {"--png", "t.tsx"},
+                  "its tileset 't.tsx' is also --png 't.tsx': the call would replace it"},
+        InputCase{"TilesetFileAsTheTape", {"--tap", "d/../t.tsx"},
+                  "its tileset 't.tsx' is also --tap 'd/../t.tsx': the call would replace it"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// --- Names that resolve to standard output -------------------------------------------------------
+
+struct StdoutNameCase {
+    const char* name;
+    Args args;
+    const char* starts;  // what standard output starts with
+};
+
+void PrintTo(const StdoutNameCase& c, std::ostream* os) { *os << c.name; }
+
+class StandardOutputByName : public ::testing::TestWithParam<StdoutNameCase> {};
+
+// The data on standard output, the run's line on stderr, and no tileset picture beside a map there.
+TEST_P(StandardOutputByName, TakesTheDataAndSendsTheLineToStderr) {
+    TempDir dir;
+    fs::create_directory(dir.Path() / "d");
+    const ProcessRun run = RunProgram(dir.Path(), GetParam().args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(run.out.starts_with(GetParam().starts)) << run.out.substr(0, 40);
+    EXPECT_TRUE(std::regex_match(run.err, kRunLine)) << run.err;
+    for (const fs::path& folder : {dir.Path(), dir.Path() / "d", fs::path("/dev")}) {
+        EXPECT_FALSE(fs::exists(folder / "zxmaze-tiles.png")) << folder;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StandardOutputByName,
+    ::testing::Values(StdoutNameCase{"DevStdout", SmallRunWith({"--output", "d/l.txt", "--png", "/dev/stdout"}),
+                                     "\x89PNG"},
+                      StdoutNameCase{"DevFd1", SmallRunWith({"--output", "/dev/fd/1"}), "; "},
+                      StdoutNameCase{"ProcSelfFd1", SmallRunWith({"--output", "/proc/self/fd/1"}), "; "},
+                      StdoutNameCase{"MapOnDevStdout", SmallRunWith({"--output", "d/l.txt", "--tmx", "/dev/stdout"}),
+                                     "<?xml"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A file the shell opened as standard output is standard output under its own name too: the run's
+// line goes to stderr, and a map written there gets no tileset picture (it would land beside it).
+TEST(StandardOutputByName, TheFileStdoutGoesToIsStdout) {
+    TempDir dir;
+    const int file = ::open(dir.File("out.tmx").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(file, 0);
+    ProcessSetup setup;
+    setup.stdoutFd = file;
+    const ProcessRun run = RunProgram(dir.Path(), SmallRunWith({"--tmx", "out.tmx"}), setup);
+    ::close(file);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(std::regex_match(run.err, kRunLine)) << run.err;
+    EXPECT_TRUE(ReadFile(dir.File("out.tmx")).starts_with("<?xml")) << ReadFile(dir.File("out.tmx"));
+    EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"labirint.txt", "out.tmx"}));
+}
+
+struct ClosedStdoutCase {
+    const char* name;
+    Args args;
+    const char* err;
+};
+
+void PrintTo(const ClosedStdoutCase& c, std::ostream* os) { *os << c.name; }
+
+class DataOnAClosedStdout : public ::testing::TestWithParam<ClosedStdoutCase> {};
+
+TEST_P(DataOnAClosedStdout, IsAWriteErrorWithStatus1) {
+    TempDir dir;
+    ProcessSetup setup;
+    setup.stdoutFd = -2;
+    const ProcessRun run = RunProgram(dir.Path(), GetParam().args, setup);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.ends_with(GetParam().err)) << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DataOnAClosedStdout,
+    ::testing::Values(ClosedStdoutCase{"Listing", SmallRunWith({"--output", "-"}),
+                                       "zxmaze-cli: cannot write listing '-': Bad file descriptor.\n"},
+                      ClosedStdoutCase{"PictureByItsDeviceName", SmallRunWith({"--png", "/dev/stdout"}),
+                                       "zxmaze-cli: cannot write picture '/dev/stdout': Bad file descriptor.\n"},
+                      ClosedStdoutCase{"Pack", SmallRunWith({"--count", "2", "--pack", "/dev/fd/1"}),
+                                       "zxmaze-cli: cannot write pack '/dev/fd/1': Bad file descriptor.\n"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- Messages ----------------------------------------------------------------------------------
 

@@ -1,11 +1,8 @@
 #include "tiled/tiled_map_reader.hpp"
 
-#include <pugixml.hpp>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "core/maze_error.hpp"
@@ -39,29 +36,14 @@ bool LooksLikeJson(std::string_view text) {
     return first != std::string_view::npos && text[first] == '{';
 }
 
-std::string ExternalTilesetName(const std::filesystem::path& folder, const std::string& source) {
-    const std::string what = "its tileset '" + source + "'";
-    const std::string text = ReadWholeFile(folder / source, what);
-    if (LooksLikeJson(text)) {
-        const nlohmann::json tileset = nlohmann::json::parse(text, nullptr, false);
-        if (tileset.is_discarded() || !tileset.is_object()) throw MazeError(what + " is broken JSON");
-        const auto name = tileset.find("name");
-        return name != tileset.end() && name->is_string() ? name->get<std::string>() : std::string();
-    }
-    pugi::xml_document document;
-    const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
-    if (!parsed) {
-        throw MazeError(what + " is broken XML: " + parsed.description() + " at byte " + std::to_string(parsed.offset));
-    }
-    return document.child("tileset").attribute("name").as_string();
-}
-
-TileGrid ReadTiledMap(const std::string& path) {
+TileGrid ReadTiledMap(const std::string& path, std::vector<std::string>* tilesetPaths) {
     const std::string what = "map '" + path + "'";
     try {
         const std::string text = ReadWholeFile(path, "the file");
-        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
-        return LooksLikeJson(text) ? ReadTmjMap(text, folder) : ReadTmxMap(text, folder);
+        TilesetFiles tilesets(std::filesystem::path(path).parent_path());
+        TileGrid tiles = LooksLikeJson(text) ? ReadTmjMap(text, tilesets) : ReadTmxMap(text, tilesets);
+        if (tilesetPaths != nullptr) *tilesetPaths = tilesets.Paths();
+        return tiles;
     } catch (const MazeError& error) {
         throw MazeError(what + ": " + error.what());
     }

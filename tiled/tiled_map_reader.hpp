@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tiled/tile_grid.hpp"
 
@@ -12,6 +13,7 @@ namespace zxmaze {
 // pictures) are ignored. Throws MazeError "map '<path>': <problem>" for a map it cannot take:
 // a broken file, an infinite map, a size outside 2..128, no or several tile layers, a cell
 // without a zxmaze tile.
-TileGrid ReadTiledMap(const std::string& path);
+// `tilesetPaths`, when given, gets the paths of the tileset files read.
+TileGrid ReadTiledMap(const std::string& path, std::vector<std::string>* tilesetPaths = nullptr);
 
 }  // namespace zxmaze

@@ -33,15 +33,14 @@ void CollectTileLayers(const Json& parent, std::vector<const Json*>& layers) {
     }
 }
 
-std::vector<TilesetStart> ReadTilesets(const Json& map, const std::filesystem::path& folder) {
+std::vector<TilesetStart> ReadTilesets(const Json& map, TilesetFiles& files) {
     std::vector<TilesetStart> tilesets;
     const auto found = map.find("tilesets");
     if (found == map.end() || !found->is_array()) return tilesets;
     for (const Json& tileset : *found) {
         if (!tileset.is_object()) continue;
         const std::string source = Member<std::string>(tileset, "source", "");
-        const std::string name =
-            source.empty() ? Member<std::string>(tileset, "name", "") : ExternalTilesetName(folder, source);
+        const std::string name = source.empty() ? Member<std::string>(tileset, "name", "") : files.NameOf(source);
         tilesets.push_back({Member<std::int64_t>(tileset, "firstgid", 0), name == kTilesetName});
     }
     return tilesets;
@@ -71,7 +70,7 @@ std::vector<std::uint32_t> ReadLayerNumbers(const Json& layer, std::size_t cellC
 
 }  // namespace
 
-TileGrid ReadTmjMap(std::string_view text, const std::filesystem::path& folder) {
+TileGrid ReadTmjMap(std::string_view text, TilesetFiles& files) {
     Json map;
     try {
         map = Json::parse(text);
@@ -96,7 +95,7 @@ TileGrid ReadTmjMap(std::string_view text, const std::filesystem::path& folder) 
         throw MazeError("the tile layer's size differs from the map's");
     }
 
-    const std::vector<TilesetStart> tilesets = ReadTilesets(map, folder);
+    const std::vector<TilesetStart> tilesets = ReadTilesets(map, files);
     const auto cellCount = static_cast<std::size_t>(columns * rows);
     TileGrid tiles =
         TilesOfLayer(ReadLayerNumbers(layer, cellCount), static_cast<int>(columns), static_cast<int>(rows), tilesets);

@@ -16,12 +16,11 @@ void CollectTileLayers(pugi::xml_node parent, std::vector<pugi::xml_node>& layer
     }
 }
 
-std::vector<TilesetStart> ReadTilesets(pugi::xml_node map, const std::filesystem::path& folder) {
+std::vector<TilesetStart> ReadTilesets(pugi::xml_node map, TilesetFiles& files) {
     std::vector<TilesetStart> tilesets;
     for (pugi::xml_node tileset : map.children("tileset")) {
         const pugi::xml_attribute source = tileset.attribute("source");
-        const std::string name =
-            source ? ExternalTilesetName(folder, source.as_string()) : tileset.attribute("name").as_string();
+        const std::string name = source ? files.NameOf(source.as_string()) : tileset.attribute("name").as_string();
         tilesets.push_back({tileset.attribute("firstgid").as_llong(), name == kTilesetName});
     }
     return tilesets;
@@ -45,7 +44,7 @@ std::vector<std::uint32_t> ReadLayerNumbers(pugi::xml_node data, std::size_t cel
 
 }  // namespace
 
-TileGrid ReadTmxMap(std::string_view text, const std::filesystem::path& folder) {
+TileGrid ReadTmxMap(std::string_view text, TilesetFiles& files) {
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
@@ -69,7 +68,7 @@ TileGrid ReadTmxMap(std::string_view text, const std::filesystem::path& folder) 
         throw MazeError("the tile layer's size differs from the map's");
     }
 
-    const std::vector<TilesetStart> tilesets = ReadTilesets(map, folder);
+    const std::vector<TilesetStart> tilesets = ReadTilesets(map, files);
     const auto cellCount = static_cast<std::size_t>(columns * rows);
     TileGrid tiles = TilesOfLayer(ReadLayerNumbers(layer.child("data"), cellCount), static_cast<int>(columns),
                                   static_cast<int>(rows), tilesets);
