@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "cli/cli_help.hpp"
@@ -174,7 +175,14 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "Also a tape image with the bytes as a CODE file; {n} as for --output, without it one tape holds every "
          "run's file (default: none)",
          "PATH", "Game data");
-    text("--org", raw.org, "Where the tape's CODE files load, 0-65535 (default 32768)", "ADDR", "Game data");
+    text("--org", raw.org,
+         "Where the tape's CODE files load: 32768, 0x8000, #8000, $8000 or 8000h, from 16384 (with --loader from " +
+             std::to_string(LowestLoaderStart()) + ") up to where the data ends at 65535 (default 32768)",
+         "ADDR", "Game data");
+    flag("--loader", options.loader,
+         "Put a BASIC loader on the tape before the files: it starts itself, CLEARs below --org and loads the "
+         "first file (default: off)",
+         "Game data");
     text("--compress", raw.compress,
          "Store the bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm) in --bin, --tap, "
          "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
@@ -269,6 +277,32 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
     return value;
 }
 
+// An address as assemblers write it: decimal, or hexadecimal after "0x", "#" or "$" or before "h".
+// Nothing when the text is none of these; values past 16 bits are kept for the message.
+std::optional<std::uint64_t> ParseAddress(const std::string& text) {
+    std::string digits = text;
+    int base = 10;
+    const auto hexadecimal = [&](std::size_t prefix, std::size_t suffix) {
+        digits = text.substr(prefix, text.size() - prefix - suffix);
+        base = 16;
+    };
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        hexadecimal(2, 0);
+    } else if (text.size() > 1 && (text[0] == '#' || text[0] == '$')) {
+        hexadecimal(1, 0);
+    } else if (text.size() > 1 && (text.back() == 'h' || text.back() == 'H')) {
+        hexadecimal(0, 1);
+    }
+    const char* allowed = base == 16 ? "0123456789abcdefABCDEF" : "0123456789";
+    if (digits.empty() || digits.find_first_not_of(allowed) != std::string::npos) return std::nullopt;
+    std::uint64_t value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto result = std::from_chars(digits.data(), end, value, base);
+    if (result.ec == std::errc::result_out_of_range) return std::numeric_limits<std::uint64_t>::max();
+    if (result.ec != std::errc() || result.ptr != end) return std::nullopt;
+    return value;
+}
+
 // The game-data options: an empty text when they are fine, else the usage error.
 std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
     if (app.count("--label") > 0) {
@@ -281,9 +315,15 @@ std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOption
     options.format = *named;
     if (app.count("--pack") > 0) options.pack = Unwrap(raw.pack);
     if (app.count("--tap") > 0) options.tap = Unwrap(raw.tap);
-    const auto start = ParseUnsigned(Unwrap(raw.org));
-    if (!start || *start > 65535) return "--org takes an address from 0 to 65535";
+    if (options.loader && !options.tap) return "--loader needs --tap: it goes on the tape";
+    const std::string org = Unwrap(raw.org);
+    const auto start = ParseAddress(org);
+    if (!start) {
+        return "--org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '" + org + "'";
+    }
+    if (*start > 65535) return "--org: address " + org + " lies past the end of memory (65535)";
     options.tapeStart = static_cast<unsigned>(*start);
+    if (const auto problem = TapeStartProblem(options.tapeStart, 0, options.loader)) return "--org: " + *problem;
     return "";
 }
 

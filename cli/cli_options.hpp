@@ -36,6 +36,7 @@ struct CliOptions {
     std::optional<std::string> pack;
     std::optional<std::string> tap;
     unsigned tapeStart = kDefaultTapeStart;
+    bool loader = false;  // a BASIC program before the tape's files that loads the first
 };
 
 // The outcome of reading the arguments: either options to run, or a text to print and an exit

@@ -35,19 +35,20 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
         }
         return std::nullopt;
     };
-    if (options.bin) {
-        if (auto problem = codes("--bin")) return problem;
-    }
-    if (options.compression == CliOptions::Compression::Zx0) {
-        if (auto problem = codes("--compress")) return problem;
-    }
-    if (options.format != DataFormat::Asm) {
-        if (auto problem = codes(std::string("--format ") + kFormatNames[static_cast<int>(options.format)])) {
-            return problem;
-        }
-    }
-    if (options.tap) {
-        if (auto problem = codes("--tap")) return problem;
+    // Every file of game data holds the bytes --bin writes (or their assembler texts), so each needs
+    // code texts that make bytes; the first option that asks for one names the refusal.
+    const std::pair<bool, std::string> dataFiles[] = {
+        {options.bin.has_value(), "--bin"},
+        {options.compression == CliOptions::Compression::Zx0, "--compress"},
+        {options.format != DataFormat::Asm, std::string("--format ") + kFormatNames[static_cast<int>(options.format)]},
+        {options.label.has_value(), "--label"},
+        {options.pack.has_value(), "--pack"},
+        {options.objects, "--objects"},
+        {options.tap.has_value(), "--tap"},
+    };
+    for (const auto& [asked, option] : dataFiles) {
+        if (!asked) continue;
+        if (auto problem = codes(option)) return problem;
     }
     // A compressed file's size is known only after its run, which checks it then (MakeRun).
     if (options.tap && options.compression == CliOptions::Compression::None) {
@@ -59,7 +60,8 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
             return std::nullopt;
         }
         const std::size_t rowBytes = coding == FileCoding::BytePerCell ? settings.LastX + 1u : settings.LastX / 2u + 1u;
-        if (const auto problem = TapeStartProblem(options.tapeStart, rowBytes * (settings.LastY + 1u))) {
+        if (const auto problem =
+                TapeStartProblem(options.tapeStart, rowBytes * (settings.LastY + 1u), options.loader)) {
             return "--org: " + *problem;
         }
     }
@@ -97,7 +99,7 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
     files.binary = data.bytes.value_or("");
     if (options_.tap) {
         // The raw size was checked before the first run; a stream's size is known only now.
-        if (const auto problem = TapeStartProblem(options_.tapeStart, data.bytes->size())) {
+        if (const auto problem = TapeStartProblem(options_.tapeStart, data.bytes->size(), options_.loader)) {
             throw MazeError("--org: " + *problem);
         }
         TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(options_.tapeStart),
@@ -105,7 +107,7 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         if (TapeOnce()) {
             tapeFiles_.push_back(std::move(file));
         } else {
-            files.tape = MakeTapeImage({file});
+            files.tape = MakeTapeImage({file}, LoaderName());
         }
     }
     files.objects = data.objects;
@@ -115,6 +117,11 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
 
 std::string DataOutputs::PackBytes() const { return FormatPackFile(FileOptions(options_), packed_); }
 
-std::string DataOutputs::TapeBytes() const { return MakeTapeImage(tapeFiles_); }
+std::string DataOutputs::TapeBytes() const { return MakeTapeImage(tapeFiles_, LoaderName()); }
+
+std::optional<std::string> DataOutputs::LoaderName() const {
+    if (!options_.loader) return std::nullopt;
+    return options_.label.value_or("maze");
+}
 
 }  // namespace zxmaze

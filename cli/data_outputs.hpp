@@ -44,6 +44,8 @@ public:
 
 private:
     bool NeedsBytes() const;
+    // The name of the tape's BASIC loader with --loader.
+    std::optional<std::string> LoaderName() const;
 
     const CliOptions& options_;
     const RunInput& host_;

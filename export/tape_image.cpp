@@ -13,7 +13,22 @@ namespace {
 constexpr std::size_t kNameLength = 10;
 constexpr std::uint8_t kHeaderFlag = 0x00;
 constexpr std::uint8_t kDataFlag = 0xFF;
+constexpr std::uint8_t kProgramFile = 0;
 constexpr std::uint8_t kCodeFile = 3;
+constexpr unsigned kLowestRam = 16384;
+// Where BASIC keeps its program on a 48K or 128K Spectrum without interface 1.
+constexpr unsigned kProgramStart = 23755;
+// Above the program: the variables' end marker, the edit line, LOAD's 34 bytes of header
+// workspace, the 50 bytes CLEAR asks for, the 80 bytes kept free under the stack and the stack of
+// the ROM's LOAD, with room to spare.
+constexpr unsigned kRoomAboveProgram = 300;
+constexpr std::uint16_t kLoaderLine = 10;
+// The BASIC tokens and characters of the loader's line.
+constexpr char kClear = '\xFD';
+constexpr char kLoad = '\xEF';
+constexpr char kCode = '\xAF';
+constexpr char kNumberFollows = '\x0E';
+constexpr char kLineEnd = '\x0D';
 constexpr libspectrum_dword kPauseMilliseconds = 1000;
 
 void Check(libspectrum_error error, const char* what) {
@@ -39,17 +54,37 @@ void Put16(std::string& out, unsigned value) {
     out += static_cast<char>(value >> 8 & 0xFF);
 }
 
-// The 17 bytes of a CODE header: type, name padded with spaces, length, start, and 32768 in the
-// second parameter, as SAVE "name" CODE writes it.
-std::string CodeHeader(const TapeFile& file) {
-    std::string header(1, static_cast<char>(kCodeFile));
-    std::string name = file.name.substr(0, kNameLength);
+// The 17 bytes of a header: type, name padded with spaces, length, and the two parameters.
+std::string Header(std::uint8_t type, const std::string& fileName, std::size_t length, unsigned first,
+                   unsigned second) {
+    std::string header(1, static_cast<char>(type));
+    std::string name = fileName.substr(0, kNameLength);
     name.resize(kNameLength, ' ');
     header += name;
-    Put16(header, static_cast<unsigned>(file.bytes.size()));
-    Put16(header, file.start);
-    Put16(header, 32768);
+    Put16(header, static_cast<unsigned>(length));
+    Put16(header, first);
+    Put16(header, second);
     return header;
+}
+
+// A CODE header as SAVE "name" CODE writes it: the start, and 32768 in the second parameter.
+std::string CodeHeader(const TapeFile& file) {
+    return Header(kCodeFile, file.name, file.bytes.size(), file.start, 32768);
+}
+
+// A program header as SAVE "name" LINE 10 writes it: the line it starts at, and the length of the
+// program without variables.
+std::string ProgramHeader(const std::string& name, const std::string& program) {
+    return Header(kProgramFile, name, program.size(), kLoaderLine, static_cast<unsigned>(program.size()));
+}
+
+// A number in a BASIC line: its digits as typed, then the value in the ROM's five-byte form for
+// whole numbers (0, sign 0, the value low byte first, 0).
+std::string BasicNumber(unsigned value) {
+    std::string number = std::to_string(value) + kNumberFollows;
+    number += std::string(2, '\0');
+    Put16(number, value);
+    return number + '\0';
 }
 
 struct TapeDeleter {
@@ -74,15 +109,38 @@ std::string TapeName(const std::string& label, std::uint64_t run) {
     return label.substr(0, kNameLength - number.size()) + number;
 }
 
-std::optional<std::string> TapeStartProblem(unsigned start, std::size_t size) {
+unsigned LowestLoaderStart() {
+    return kProgramStart + static_cast<unsigned>(LoaderProgram(65535).size()) + kRoomAboveProgram;
+}
+
+std::string LoaderProgram(unsigned start) {
+    const std::string body = kClear + BasicNumber(start - 1) + ':' + kLoad + "\"\"" + kCode + kLineEnd;
+    std::string line;
+    line += static_cast<char>(kLoaderLine >> 8);  // the line number is the one number stored high byte first
+    line += static_cast<char>(kLoaderLine & 0xFF);
+    Put16(line, static_cast<unsigned>(body.size()));
+    return line + body;
+}
+
+std::optional<std::string> TapeStartProblem(unsigned start, std::size_t size, bool loader) {
+    if (start < kLowestRam) return "address " + std::to_string(start) + " lies in ROM (0-16383)";
+    if (loader && start < LowestLoaderStart()) {
+        return "the loader cannot make room for data at " + std::to_string(start) + ": BASIC needs the memory up to " +
+               std::to_string(LowestLoaderStart() - 1);
+    }
     if (size > 65535) return "a tape file holds at most 65535 bytes, not " + std::to_string(size);
     if (start + size <= 65536) return std::nullopt;
     return std::to_string(size) + " bytes loaded at " + std::to_string(start) + " would pass the end of memory (65535)";
 }
 
-std::string MakeTapeImage(const std::vector<TapeFile>& files) {
+std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<std::string>& loaderName) {
     StartLibspectrum();
     std::unique_ptr<libspectrum_tape, TapeDeleter> tape(libspectrum_tape_alloc());
+    if (loaderName && !files.empty()) {
+        const std::string program = LoaderProgram(files.front().start);
+        AppendBlock(tape.get(), TapeBlock(kHeaderFlag, ProgramHeader(*loaderName, program)));
+        AppendBlock(tape.get(), TapeBlock(kDataFlag, program));
+    }
     for (const TapeFile& file : files) {
         AppendBlock(tape.get(), TapeBlock(kHeaderFlag, CodeHeader(file)));
         AppendBlock(tape.get(), TapeBlock(kDataFlag, file.bytes));

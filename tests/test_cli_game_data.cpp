@@ -25,9 +25,30 @@ TEST(CliGameData, RefusesBeforeWritingAnything) {
         {{"--label", "hl"}, "zxmaze-cli: --label: 'hl' is a word Z80 assemblers reserve"},
         {{"--format", "pasmo"}, "zxmaze-cli: --format takes asm, z80asm, sdas or c, not 'pasmo'"},
         {{"--format", "C"}, "zxmaze-cli: --format takes asm, z80asm, sdas or c, not 'C'"},
-        {{"--org", "65536"}, "zxmaze-cli: --org takes an address from 0 to 65535"},
-        {{"--org", "-1"}, "zxmaze-cli: --org takes an address from 0 to 65535"},
-        {{"--org", "0x8000"}, "zxmaze-cli: --org takes an address from 0 to 65535"},
+        // Addresses as assemblers write them, in RAM (16384-65535), with a loader above BASIC's room.
+        {{"--org", "65536"}, "zxmaze-cli: --org: address 65536 lies past the end of memory (65535)"},
+        {{"--org", "0x10000"}, "zxmaze-cli: --org: address 0x10000 lies past the end of memory (65535)"},
+        {{"--org", "99999999999999999999999"},
+         "zxmaze-cli: --org: address 99999999999999999999999 lies past the end of memory (65535)"},
+        {{"--org", "16383"}, "zxmaze-cli: --org: address 16383 lies in ROM (0-16383)"},
+        {{"--org", "$3FFF"}, "zxmaze-cli: --org: address 16383 lies in ROM (0-16383)"},
+        {{"--org", "1000"}, "zxmaze-cli: --org: address 1000 lies in ROM (0-16383)"},
+        {{"--org", "-1"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '-1'"},
+        {{"--org", "0x"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '0x'"},
+        {{"--org", "#"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '#'"},
+        {{"--org", "h"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not 'h'"},
+        {{"--org", "8000g"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '8000g'"},
+        {{"--org", "0x+800"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '0x+800'"},
+        {{"--org", "32 768"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '32 768'"},
+        {{"--tap", "m.tap", "--loader", "--org", "24076"},
+         "zxmaze-cli: --org: the loader cannot make room for data at 24076: BASIC needs the memory up to 24076"},
+        {{"--loader"}, "zxmaze-cli: --loader needs --tap: it goes on the tape"},
+        {{"--loader=1", "--tap", "m.tap"}, "zxmaze-cli: the flag --loader takes no value"},
+        // Every file of game data holds bytes or their texts: the code texts must make bytes there too.
+        {{"--label", "lvl", "--half-byte", "--code-wall1", "10"},
+         "zxmaze-cli: --label: --code-wall1 '10' is not one hexadecimal digit"},
+        {{"--pack", "p.asm", "--code-corridor", "100"}, "zxmaze-cli: --pack: --code-corridor '100' does not make a byte after #0"},
+        {{"--objects", "--code-enemy", "e0x"}, "zxmaze-cli: --objects: --code-enemy 'e0x' does not make a byte after #0"},
         {{"--objects=yes"}, "zxmaze-cli: the flag --objects takes no value"},
         // Every format but asm holds bytes, so it needs the code texts --bin needs, and says so alike.
         {{"--format", "c", "--half-byte", "--code-box", "10"},
@@ -58,6 +79,26 @@ TEST(CliGameData, TapeLoadsWhereverItFits) {
     const CliCall call = RunCliIn(dir.Path(), {"--seed", "1", "--tap", "m.tap", "--columns", "128", "--rows", "128",
                                                "--org", "49152"});
     EXPECT_EQ(call.status, 0) << call.err;
+}
+
+// Every way of writing an address gives the same tape; the ends of RAM are taken.
+TEST(CliGameData, OrgTakesAddressesAsAssemblersWriteThem) {
+    const auto tape = [](const Args& org) {
+        TempDir dir;
+        Args args = {"--seed", "3", "--columns", "2", "--rows", "2", "--half-byte", "--tap", "m.tap"};
+        args.insert(args.end(), org.begin(), org.end());
+        const CliCall call = RunCliIn(dir.Path(), args);
+        EXPECT_EQ(call.status, 0) << call.err;
+        return call.status == 0 ? ReadFile(dir.Path() / "m.tap") : "(refused)";
+    };
+    const std::string expected = tape({"--org", "32768"});
+    for (const char* org : {"0x8000", "0X8000", "#8000", "$8000", "8000h", "8000H", "08000h", "032768"}) {
+        EXPECT_EQ(tape({"--org", org}), expected) << org;
+    }
+    EXPECT_EQ(tape({}), expected) << "32768 is the default";
+    // Two bytes at the last two addresses; the first byte of RAM; the loader's lowest address.
+    for (const char* org : {"65534", "0xFFFE", "16384", "#4000"}) EXPECT_NE(tape({"--org", org}), "(refused)") << org;
+    EXPECT_NE(tape({"--org", "24077", "--loader"}), "(refused)");
 }
 
 unsigned Word(const std::string& bytes, std::size_t at) {
@@ -162,6 +203,25 @@ TEST(CliGameData, ATapeNamedWithRunNumbersForEachRun) {
         ASSERT_EQ(blocks.size(), 2u);
         EXPECT_EQ(blocks[0].substr(1, 15), "\3maze" + std::string(run) + "     " + std::string("\x10\0\x40\x9C", 4));
         EXPECT_EQ(blocks[1].substr(1, 16), ReadFile(dir.Path() / ("b" + std::string(run))));
+    }
+}
+
+// With --loader each tape starts with the BASIC program that loads its first file (a ROM runs it in
+// test_export_tape_rom_load): named after the label, starting itself at line 10. The 128K's Tape
+// Loader reads the same header.
+TEST(CliGameData, EachTapeWithALoaderStartsWithTheProgram) {
+    TempDir dir;
+    const CliCall call = RunCliIn(dir.Path(), {"--seed", "5", "--count", "2", "--columns", "8", "--rows", "4",
+                                               "--tap", "t{n}.tap", "--org", "40000", "--loader", "--label", "lvl"});
+    ASSERT_EQ(call.status, 0) << call.err;
+    const std::string program = std::string("\0\x0A\x12\0\xFD", 5) + "39999" + std::string("\x0E\0\0\x3F\x9C\0", 6) +
+                                ":\xEF\"\"\xAF\x0D";
+    for (const char* run : {"1", "2"}) {
+        const std::vector<std::string> blocks = TapBlocks(ReadFile(dir.Path() / ("t" + std::string(run) + ".tap")));
+        ASSERT_EQ(blocks.size(), 4u);
+        EXPECT_EQ(blocks[0].substr(0, 18), std::string("\0\0lvl       \x16\0\x0A\0\x16\0", 18));
+        EXPECT_EQ(blocks[1].substr(0, 23), "\xFF" + program);
+        EXPECT_EQ(blocks[2].substr(0, 7), std::string("\0\3lvl", 5) + run + " ");
     }
 }
 

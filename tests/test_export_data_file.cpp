@@ -98,10 +98,15 @@ TEST(TapeImage, NamesFitTenCharactersWithTheRunNumberWhole) {
     EXPECT_EQ(TapeName("maze", 12345678901), "2345678901");
 }
 
-TEST(TapeImage, DataMustEndBelow65536) {
+TEST(TapeImage, DataMustLieInRam) {
     EXPECT_EQ(TapeStartProblem(49152, 16384), std::nullopt);
     EXPECT_EQ(TapeStartProblem(65535, 1), std::nullopt);
-    EXPECT_EQ(TapeStartProblem(0, 65536).value_or(""), "a tape file holds at most 65535 bytes, not 65536");
+    EXPECT_EQ(TapeStartProblem(16384, 1), std::nullopt);
+    EXPECT_EQ(TapeStartProblem(16383, 1).value_or(""), "address 16383 lies in ROM (0-16383)");
+    EXPECT_EQ(TapeStartProblem(16384, 65536).value_or(""), "a tape file holds at most 65535 bytes, not 65536");
+    EXPECT_EQ(TapeStartProblem(LowestLoaderStart(), 1, true), std::nullopt);
+    EXPECT_EQ(TapeStartProblem(LowestLoaderStart() - 1, 1, true).value_or(""),
+              "the loader cannot make room for data at 24076: BASIC needs the memory up to 24076");
     EXPECT_EQ(TapeStartProblem(49153, 16384).value_or(""),
               "16384 bytes loaded at 49153 would pass the end of memory (65535)");
     EXPECT_EQ(TapeStartProblem(65535, 2).value_or(""), "2 bytes loaded at 65535 would pass the end of memory (65535)");
