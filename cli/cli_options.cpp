@@ -161,15 +161,15 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "label in the asm format, else maze)",
          "NAME", "Game data");
     text("--format", raw.format,
-         "What --output holds: asm (the listing, for pasmo), z80asm, sdas (sdasz80) or c (a header); all but asm "
-         "need hexadecimal code texts, as --bin (default asm)",
+         "What --output holds: asm (the listing, for pasmo or sjasmplus), z80asm, sdas (sdasz80) or c (a header; "
+         "one C file defines NAME_IMPLEMENTATION); all but asm need hexadecimal code texts, as --bin (default asm)",
          "FMT", "Game data");
     flag("--objects", options.objects,
          "Also list the enemies and boxes as (x, y, kind) records with a count, after the maze (default: off)",
          "Game data");
     text("--pack", raw.pack,
-         "Also every run's data in one file in the --format, as NAME1..NAMEn with a table of their addresses and "
-         "a count (default: none)",
+         "Also every run's data in one file in the --format, as NAME1..NAMEn with a table of their addresses, "
+         "a count and NAME_MAX_SIZE (default: none)",
          "PATH", "Game data");
     text("--tap", raw.tap,
          "Also a tape image with the bytes as a CODE file; {n} as for --output, without it one tape holds every "

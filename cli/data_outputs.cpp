@@ -94,7 +94,7 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         // code texts holds it once.
         files.listing = std::move(data.listing.value());
     } else {
-        files.listing = FormatMazeFile(FileOptions(options_), data);
+        files.listing = FormatMazeFile(FileOptions(options_), data, run);
     }
     files.binary = data.bytes.value_or("");
     if (options_.tap) {

@@ -12,6 +12,19 @@ constexpr std::size_t kBytesPerRow = 16;
 // Follows the last object record; x never reaches it.
 constexpr const char* kObjectsEnd = "255";
 
+// The listing's rows indented, as every directive of a labelled file is.
+std::string Indented(const std::string& rows) {
+    std::string text;
+    text.reserve(rows.size() + rows.size() / 16);
+    for (std::size_t from = 0; from < rows.size();) {
+        const std::size_t end = std::min(rows.find('\n', from), rows.size() - 1) + 1;
+        text += '\t';
+        text.append(rows, from, end - from);
+        from = end;
+    }
+    return text;
+}
+
 // The maze's cells, as the listing's lines or as rows of bytes.
 std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
                      const MazeData& maze, bool labelled) {
@@ -34,7 +47,8 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
         if (!labelled) return listing;
         const auto heading = listing.find("\r\n\r\n");
         const std::size_t at = heading == std::string::npos ? 0 : heading + 4;
-        return listing.substr(0, at) + constants + syntax.BytesStart(label, "") + listing.substr(at);
+        return listing.substr(0, at) + constants + syntax.BytesStart(label, "", options.label) +
+               Indented(listing.substr(at));
     }
 
     const std::string& bytes = maze.bytes.value();
@@ -44,7 +58,7 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
         text += constant("_PACKED_SIZE", bytes.size());
         length = ConstantName(label, "_PACKED_SIZE");
     }
-    text += syntax.BytesStart(label, length);
+    text += syntax.BytesStart(label, length, options.label);
     for (std::size_t from = 0; from < bytes.size(); from += kBytesPerRow) {
         std::vector<std::string> row;
         for (std::size_t i = from; i < std::min(bytes.size(), from + kBytesPerRow); ++i) {
@@ -65,8 +79,8 @@ std::string KindText(const DataFileOptions& options, const DataSyntax& syntax, c
 std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
                        const MazeData& maze) {
     const std::string count = ConstantName(label, "_OBJECT_COUNT");
-    std::string text =
-        syntax.Constant(count, maze.objects.size()) + syntax.BytesStart(label + "_objects", count + " * 3 + 1");
+    std::string text = syntax.Constant(count, maze.objects.size()) +
+                       syntax.BytesStart(label + "_objects", count + " * 3 + 1", options.label);
     const std::string enemy = KindText(options, syntax, maze.enemyCode);
     const std::string box = KindText(options, syntax, maze.boxCode);
     for (const MazeObject& object : maze.objects) {
@@ -85,26 +99,39 @@ std::string MazeEntry(const DataFileOptions& options, const DataSyntax& syntax, 
 
 }  // namespace
 
-std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze) {
+std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze, std::uint64_t run) {
     const DataSyntax& syntax = SyntaxOf(options.format);
     const bool labelled = options.labelled || options.format != DataFormat::Asm;
-    return syntax.FileStart(options.label) + MazeEntry(options, syntax, options.label, maze, labelled) +
-           syntax.FileEnd(options.label);
+    const std::string fileName = ConstantName(options.label, "_RUN" + std::to_string(run));
+    return syntax.FileStart(options.label, fileName) + MazeEntry(options, syntax, options.label, maze, labelled) +
+           syntax.FileEnd(fileName);
 }
 
 std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes) {
     const DataSyntax& syntax = SyntaxOf(options.format);
     const std::string count = ConstantName(options.label, "_COUNT");
+    const std::string fileName = ConstantName(options.label, "_PACK");
     std::string text =
-        syntax.FileStart(options.label) +
+        syntax.FileStart(options.label, fileName) +
         syntax.Comment(std::to_string(mazes.size()) + " mazes; " + options.label + "_table holds their addresses") +
         syntax.Constant(count, mazes.size()) + syntax.LineEnd();
     std::vector<std::string> labels;
+    std::size_t maxSize = 0;
+    std::size_t maxPackedSize = 0;
+    bool packed = false;
     for (std::size_t k = 0; k < mazes.size(); ++k) {
         labels.push_back(options.label + std::to_string(k + 1));
         text += MazeEntry(options, syntax, labels.back(), mazes[k], true) + syntax.LineEnd();
+        maxSize = std::max(maxSize, mazes[k].size);
+        if (mazes[k].packed) maxPackedSize = std::max(maxPackedSize, mazes[k].bytes.value().size());
+        packed = packed || mazes[k].packed;
     }
-    return text + syntax.AddressTable(options.label + "_table", count, labels) + syntax.FileEnd(options.label);
+    text += syntax.AddressTable(options.label + "_table", count, labels, options.label);
+    // The sizes of the largest maze, known when the last one is written: the room to reserve for
+    // unpacking any of them, and for loading any stream.
+    text += syntax.Constant(ConstantName(options.label, "_MAX_SIZE"), maxSize);
+    if (packed) text += syntax.Constant(ConstantName(options.label, "_MAX_PACKED_SIZE"), maxPackedSize);
+    return text + syntax.FileEnd(fileName);
 }
 
 }  // namespace zxmaze

@@ -24,11 +24,13 @@ struct DataFileOptions {
 // One maze. Its constants are named from the label in capitals: LABEL_WIDTH, LABEL_HEIGHT and
 // LABEL_SIZE (bytes in memory); with packed bytes also LABEL_PACKED_SIZE. The objects are the
 // array label_objects of LABEL_OBJECT_COUNT records of three bytes (x, y, the element's code),
-// ended by a byte 255 (no x reaches it), so a game may count or look for the end.
-std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze);
+// ended by a byte 255 (no x reaches it), so a game may count or look for the end. `run` names the
+// file among the files of other runs with the same label (its include guard in C).
+std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze, std::uint64_t run = 1);
 
-// Every maze in one file: the count LABEL_COUNT, each maze as above under `label`k, and the table
-// label_table of their addresses.
+// Every maze in one file: the count LABEL_COUNT, each maze as above under `label`k, the table
+// label_table of their addresses, and at the end LABEL_MAX_SIZE, the largest maze's size in memory,
+// with packed data also LABEL_MAX_PACKED_SIZE, the largest stream's.
 std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes);
 
 }  // namespace zxmaze

@@ -8,7 +8,7 @@ namespace {
 class SdasSyntax : public DataSyntax {
 public:
     const char* LineEnd() const override { return "\n"; }
-    std::string FileStart(const std::string& label) const override {
+    std::string FileStart(const std::string& label, const std::string&) const override {
         return "\t.module " + label + "\n\t.area _CODE\n";
     }
     std::string FileEnd(const std::string&) const override { return ""; }
@@ -17,13 +17,15 @@ public:
         return name + " == " + std::to_string(value) + "\n";
     }
     std::string Hex(std::uint8_t value) const override { return HexDigits("0x", value); }
-    std::string BytesStart(const std::string& label, const std::string&) const override { return label + "::\n"; }
+    std::string BytesStart(const std::string& label, const std::string&, const std::string&) const override {
+        return label + "::\n";
+    }
     std::string ByteRow(const std::vector<std::string>& values) const override {
         return "\t.db " + Joined(values, ", ") + "\n";
     }
     std::string BytesEnd() const override { return ""; }
-    std::string AddressTable(const std::string& label, const std::string&,
-                             const std::vector<std::string>& labels) const override {
+    std::string AddressTable(const std::string& label, const std::string&, const std::vector<std::string>& labels,
+                             const std::string&) const override {
         return label + "::\n" + RowsOf(labels, "\t.dw ", ", ", "\n");
     }
 };

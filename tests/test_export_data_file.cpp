@@ -2,7 +2,9 @@
 // under a label, data given already packed, and the names and places of tape files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 
 #include "export/data_file.hpp"
 #include "export/data_label.hpp"
@@ -60,13 +62,74 @@ MazeData SmallMaze(const MazeDataParts& parts) {
     return MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host.coding, codes, parts);
 }
 
-TEST(DataFile, ALabelAddsLinesToTheListingAndChangesNone) {
+// Under a label the listing's rows are indented, as every directive of a labelled file is; nothing
+// else of them changes.
+TEST(DataFile, ALabelAddsLinesToTheListingAndIndentsItsRows) {
     const MazeData maze = SmallMaze({.listing = true, .bytes = false, .objects = false});
     const std::string labelled = FormatMazeFile({.format = DataFormat::Asm, .label = "lvl", .labelled = true}, maze);
     const std::string added = "LVL_WIDTH equ 9\r\nLVL_HEIGHT equ 5\r\nLVL_SIZE equ 45\r\nlvl:\r\n";
     const std::string& listing = *maze.listing;
     const std::size_t heading = listing.find("\r\n\r\n") + 4;
-    EXPECT_EQ(labelled, listing.substr(0, heading) + added + listing.substr(heading));
+    std::string rows;
+    for (std::size_t at = heading; at < listing.size(); at = listing.find("\r\n", at) + 2) {
+        rows += "\t" + listing.substr(at, listing.find("\r\n", at) + 2 - at);
+    }
+    EXPECT_EQ(labelled, listing.substr(0, heading) + added + rows);
+    EXPECT_EQ(FormatMazeFile({.format = DataFormat::Asm}, maze), listing) << "without a label it is the listing";
+}
+
+// sjasmplus reads a line's first word as a label when it starts in the first column, and as an
+// instruction or directive only after white space (its --dirbol switch aside); labels may end in a
+// colon. pasmo and z80asm read both ways. So in every assembler file with labels, a line is empty,
+// a comment, a label (with its colon, or a constant's name before equ or ==) in the first column, or
+// indented text that starts with a directive.
+std::string LayoutProblem(const std::string& text) {
+    static const std::vector<std::string> kDirectives = {"defb", "dw", "defw", ".db", ".dw", ".module", ".area"};
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == ';') continue;
+        const std::string where = "line " + std::to_string(number) + " '" + line + "': ";
+        if (line[0] == ' ' || line[0] == '\t') {
+            std::istringstream words(line);
+            std::string directive;
+            words >> directive;
+            if (std::find(kDirectives.begin(), kDirectives.end(), directive) == kDirectives.end()) {
+                return where + "indented, but no directive";
+            }
+            continue;
+        }
+        const auto end = line.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_");
+        const std::string label = line.substr(0, end);
+        const std::string rest = end == std::string::npos ? "" : line.substr(end);
+        if (label.empty() || std::find(kDirectives.begin(), kDirectives.end(), label) != kDirectives.end()) {
+            return where + "a directive in the first column";
+        }
+        if (rest != ":" && rest != "::" && !rest.starts_with(" equ ") && !rest.starts_with(": equ ") &&
+            !rest.starts_with(" == ")) {
+            return where + "a label with more after it";
+        }
+    }
+    return "";
+}
+
+TEST(DataFile, AssemblerFilesPutLabelsInTheFirstColumnAndIndentDirectives) {
+    MazeData maze = SmallMaze({.listing = true, .bytes = true, .objects = true});
+    MazeData packed = maze;
+    packed.bytes = std::string("\x01\x80\xFF", 3);
+    packed.packed = true;
+    for (DataFormat format : {DataFormat::Asm, DataFormat::Z80asm, DataFormat::Sdas}) {
+        const DataFileOptions options = {.format = format, .label = "lvl", .labelled = true, .objects = true};
+        for (const std::string& file : {FormatMazeFile(options, maze), FormatMazeFile(options, packed),
+                                        FormatPackFile(options, {maze, packed, maze})}) {
+            EXPECT_EQ(LayoutProblem(file), "") << file;
+        }
+    }
+    // The rule catches what sjasmplus would misread.
+    EXPECT_EQ(LayoutProblem("lvl:\r\ndefb #01\r\n"), "line 2 'defb #01': a directive in the first column");
+    EXPECT_EQ(LayoutProblem("\tlvl:\r\n"), "line 1 '\tlvl:': indented, but no directive");
 }
 
 // Data a later step packed smaller: written as it is, sized by its own constant, checked by pasmo
@@ -83,7 +146,7 @@ TEST(DataFile, PackedBytesAreWrittenAsGivenWithTheirOwnSize) {
     EXPECT_EQ(ReadFile(dir.Path() / "data.bin"), std::string("\x01\x80\xFF\x00\x2A\x05\x2D", 7));
 
     WriteFile(dir.Path() / "data.h", FormatMazeFile({.format = DataFormat::C, .label = "lvl"}, maze));
-    WriteFile(dir.Path() / "main.c", "#include <stdio.h>\n#include \"data.h\"\nint main(void) {\n"
+    WriteFile(dir.Path() / "main.c", "#include <stdio.h>\n#define LVL_IMPLEMENTATION\n#include \"data.h\"\nint main(void) {\n"
                                      "  fwrite(lvl, 1, sizeof lvl, stdout);\n"
                                      "  printf(\"%d %d\", LVL_PACKED_SIZE, LVL_SIZE);\n  return 0;\n}\n");
     const std::string cc = "cd '" + dir.Path().string() + "' && cc -Wall -Werror -o main main.c >cc.log 2>&1 && ./main >out";

@@ -89,6 +89,11 @@ struct Expected {
     std::vector<ExpectedMaze> mazes;
     std::string table;  // empty for a single maze
     std::string count;
+    std::string packLabel;
+
+    std::string MaxSize() const { return ConstantName(packLabel, "_MAX_SIZE"); }
+    std::string MaxPackedSize() const { return ConstantName(packLabel, "_MAX_PACKED_SIZE"); }
+    bool Packed() const { return !mazes.empty() && !mazes.front().packed.empty(); }
 
     Facts Wanted() const {
         Facts facts;
@@ -103,6 +108,14 @@ struct Expected {
         }
         if (!table.empty()) {
             facts[count] = std::to_string(mazes.size());
+            std::size_t maxSize = 0;
+            std::size_t maxPacked = 0;
+            for (const ExpectedMaze& maze : mazes) {
+                maxSize = std::max(maxSize, maze.cells.size());
+                maxPacked = std::max(maxPacked, maze.packed.size());
+            }
+            facts[MaxSize()] = std::to_string(maxSize);
+            if (maxPacked > 0) facts[MaxPackedSize()] = std::to_string(maxPacked);
             std::string labels;
             for (const ExpectedMaze& maze : mazes) labels += (labels.empty() ? "" : " ") + maze.label;
             facts[table] = labels;
@@ -151,6 +164,8 @@ struct Image {
         }
         if (!expected.table.empty()) {
             facts[expected.count] = symbol(expected.count);
+            facts[expected.MaxSize()] = symbol(expected.MaxSize());
+            if (expected.Packed()) facts[expected.MaxPackedSize()] = symbol(expected.MaxPackedSize());
             std::string labels;
             const auto table = symbols.find(expected.table);
             for (std::size_t k = 0; table != symbols.end() && k < expected.mazes.size(); ++k) {
@@ -247,11 +262,19 @@ std::vector<std::string> ConstantNames(const Expected& expected) {
         for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) names.push_back(ConstantName(maze.label, suffix));
         if (!maze.packed.empty()) names.push_back(ConstantName(maze.label, "_PACKED_SIZE"));
     }
-    if (!expected.table.empty()) names.push_back(expected.count);
+    if (!expected.table.empty()) {
+        names.push_back(expected.count);
+        names.push_back(expected.MaxSize());
+        if (expected.Packed()) names.push_back(expected.MaxPackedSize());
+    }
     return names;
 }
 
-// A program for the host's C compiler that includes the header and prints the facts.
+// The file of a two-file C program that defines the arrays: the one that asks the header for them.
+const char* const kDataFile = "#define LEVEL_IMPLEMENTATION\n#include \"data.h\"\n";
+
+// The other file of a program for the host's C compiler: it includes the header (twice, for the
+// guard), sees only its declarations, and prints the facts.
 std::string HostProgram(const Expected& expected) {
     std::string program = "#include <stdio.h>\n#include \"data.h\"\n#include \"data.h\" /* the guard must hold */\n"
                           "static void dump(const char *name, const unsigned char *bytes, unsigned long n) {\n"
@@ -350,6 +373,7 @@ Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& 
     if (toolCase.runs > 1) {
         expected.table = label + "_table";
         expected.count = ConstantName(label, "_COUNT");
+        expected.packLabel = label;
     }
     return made;
 }
@@ -416,12 +440,22 @@ TEST_P(Toolchains, SdasAssemblesItsFormatAndSdldLinksIt) {
     EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
-TEST_P(Toolchains, SdccCompilesTheHeader) {
+// A two-file program: data.c defines the arrays, facts.c sees the header's declarations only. sdcc
+// compiles both without a word, sdldz80 links them.
+TEST_P(Toolchains, SdccBuildsATwoFileProgramFromTheHeader) {
     WriteFile(dir_.Path() / "data.h", FormatCase(made_, Options(DataFormat::C)));
-    // The constants are no symbols: an array after the data holds them for the test to read.
+    WriteFile(dir_.Path() / "data.c", kDataFile);
+    // The constants are no symbols: an array holds them for the test to read, and one element per
+    // maze takes its address, so the declarations must reach the arrays of the other file.
     const std::vector<std::string> constants = ConstantNames(expected_);
-    WriteFile(dir_.Path() / "data.c", "#include \"data.h\"\nconst unsigned int zxfacts[] = {" + Joined(constants, ", ") + "};\n");
-    ASSERT_TRUE(RunTool(dir_, "sdcc -mz80 -c data.c && sdldz80 -i -j -b _CODE=0x8000 data.ihx data.rel", "sdcc.log"));
+    std::string addresses;
+    for (const ExpectedMaze& maze : expected_.mazes) addresses += (addresses.empty() ? "" : ", ") + maze.label;
+    WriteFile(dir_.Path() / "facts.c", "#include \"data.h\"\n#include \"data.h\"\nconst unsigned int zxfacts[] = {" +
+                                           Joined(constants, ", ") + "};\nconst unsigned char *const zxarrays[] = {" +
+                                           addresses + "};\n");
+    ASSERT_TRUE(RunTool(dir_, "sdcc -mz80 -c data.c && sdcc -mz80 -c facts.c", "sdcc.log"));
+    EXPECT_EQ(ReadFile(dir_.Path() / "sdcc.log"), "") << "sdcc warns";
+    ASSERT_TRUE(RunTool(dir_, "sdldz80 -i -j -b _CODE=0x8000 data.ihx facts.rel data.rel", "sdld.log"));
     Image image;
     LoadIntelHex(ReadFile(dir_.Path() / "data.ihx"), image);
     ReadNoiceSymbols(ReadFile(dir_.Path() / "data.noi"), true, image);
@@ -429,14 +463,25 @@ TEST_P(Toolchains, SdccCompilesTheHeader) {
     for (std::size_t i = 0; i < constants.size(); ++i) {
         image.symbols[constants[i]] = image.Word(image.symbols["zxfacts"] + 2 * static_cast<std::uint32_t>(i));
     }
+    ASSERT_EQ(image.symbols.count("zxarrays"), 1u);
+    for (std::size_t k = 0; k < expected_.mazes.size(); ++k) {
+        EXPECT_EQ(image.Word(image.symbols["zxarrays"] + 2 * static_cast<std::uint32_t>(k)),
+                  image.symbols[expected_.mazes[k].label])
+            << "facts.c's " << expected_.mazes[k].label << " is data.c's";
+    }
     EXPECT_EQ(Unpacked(image.Read(expected_), expected_), wanted_);
 }
 
-TEST_P(Toolchains, HostCompilerCompilesTheHeader) {
+// The same two-file program for gcc and clang, held to their strictest warnings.
+TEST_P(Toolchains, GccAndClangBuildATwoFileProgramFromTheHeader) {
     WriteFile(dir_.Path() / "data.h", FormatCase(made_, Options(DataFormat::C)));
+    WriteFile(dir_.Path() / "data.c", kDataFile);
     WriteFile(dir_.Path() / "main.c", HostProgram(expected_));
-    ASSERT_TRUE(RunTool(dir_, "cc -std=c99 -Wall -Werror -pedantic -o facts main.c && ./facts >facts.txt", "cc.log"));
-    EXPECT_EQ(Unpacked(ReadFactLines(ReadFile(dir_.Path() / "facts.txt")), expected_), wanted_);
+    const std::string strict = " -std=c99 -Wall -Wextra -Wpedantic -Werror";
+    for (const std::string& compiler : {"gcc" + strict, "clang" + strict + " -Wmissing-variable-declarations"}) {
+        ASSERT_TRUE(RunTool(dir_, compiler + " -o facts main.c data.c && ./facts >facts.txt", "cc.log"));
+        EXPECT_EQ(Unpacked(ReadFactLines(ReadFile(dir_.Path() / "facts.txt")), expected_), wanted_) << compiler;
+    }
 }
 
 struct LibspectrumTapeDeleter {
