@@ -305,14 +305,14 @@ std::optional<std::uint64_t> ParseAddress(const std::string& text) {
 
 // The game-data options: an empty text when they are fine, else the usage error.
 std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
-    if (app.count("--label") > 0) {
-        options.label = Unwrap(raw.label);
-        if (const auto problem = LabelProblem(*options.label)) return "--label: " + *problem;
-    }
     const std::string format = Unwrap(raw.format);
     const auto named = DataFormatNamed(format);
     if (!named) return "--format takes asm, z80asm, sdas or c, not '" + format + "'";
     options.format = *named;
+    if (app.count("--label") > 0) {
+        options.label = Unwrap(raw.label);
+        if (const auto problem = LabelProblem(*options.label, options.format)) return "--label: " + *problem;
+    }
     if (app.count("--pack") > 0) options.pack = Unwrap(raw.pack);
     if (app.count("--tap") > 0) options.tap = Unwrap(raw.tap);
     if (options.loader && !options.tap) return "--loader needs --tap: it goes on the tape";

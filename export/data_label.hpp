@@ -3,12 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "export/data_syntax.hpp"
+
 namespace zxmaze {
 
-// Why `name` cannot label data in every toolchain zxmaze writes for, or nothing when it can: it
-// must be a C identifier of at most 32 characters that is no C keyword and no word a Z80
-// assembler reserves (a register, a condition, an instruction or a directive).
-std::optional<std::string> LabelProblem(const std::string& name);
+// Why `name` cannot label data in `format`, or nothing when every toolchain of the format takes
+// it: it must be a C identifier of at most 32 characters. For the assemblers it must be no word a
+// Z80 assembler reserves (a register, a condition, an instruction, a directive or an operator, in
+// any case), and in sdas, where C sees `_name` as `name`, no C keyword after its underscore. For C it
+// must be no keyword of any C standard or of gcc and clang, not begin with an underscore (C keeps
+// `__x` and `_X` for the compiler and sdcc's own words, like `__at`, `__sfr` and `__asm`, are of that
+// kind; `_x` is kept at file scope and would give constants `_X...`), and not be `main`.
+std::optional<std::string> LabelProblem(const std::string& name, DataFormat format);
 
 // The name of a constant about the data labelled `label`: the label in capitals, then `suffix`
 // ("maze", "_WIDTH" give "MAZE_WIDTH").

@@ -39,7 +39,7 @@ const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pi
                                    "--code-wall2",    "--code-enemy", "--code-box"};
 const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png", "--bin", "--label",
                                                 "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx"};
-const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects"};
+const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
 
@@ -71,6 +71,29 @@ std::optional<std::uint64_t> Digits(const std::string& text) {
     return static_cast<std::uint64_t>(value);
 }
 
+// An address as assemblers write it: decimal digits, or hexadecimal digits after "0x", "0X", "#" or
+// "$" or before "h" or "H"; up to 2^64 - 1.
+std::optional<std::uint64_t> Address(const std::string& text) {
+    std::string digits = text;
+    if (text.starts_with("0x") || text.starts_with("0X")) {
+        digits = text.substr(2);
+    } else if (text.starts_with("#") || text.starts_with("$")) {
+        digits = text.substr(1);
+    } else if (text.ends_with("h") || text.ends_with("H")) {
+        digits = text.substr(0, text.size() - 1);
+    } else {
+        return Digits(text);
+    }
+    if (digits.empty() || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos) return std::nullopt;
+    unsigned __int128 value = 0;
+    for (char c : digits) {
+        value = value * 16 +
+                static_cast<unsigned>(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c | 0x20) - 'a' + 10);
+        if (value > UINT64_MAX) return UINT64_MAX;  // past the end of memory whatever it is
+    }
+    return static_cast<std::uint64_t>(value);
+}
+
 // The options the rules give for `args`, or nothing for a usage error. Help and version requests
 // are left to the parser: the caller skips those inputs.
 std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) {
@@ -90,6 +113,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         } else if (kFlagNames.count(arg) > 0) {
             (arg == "--random-node" ? options.randomNode
              : arg == "--half-byte" ? options.halfByte
+             : arg == "--loader"    ? options.loader
                                     : options.objects) = true;
         } else if (arg == "--report") {
             // Its value is optional: the next argument is taken when it is no option.
@@ -135,28 +159,31 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         for (const char* n : kSettingNames)
             if (values.count(n) > 0) return std::nullopt;
     }
-    if (values.count("--label") > 0) {
-        // An identifier of up to 32 characters; the reserved words are the label check's own list.
-        const std::string& label = values["--label"];
-        const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
-        const auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); };
-        if (label.empty() || label.size() > 32 || !letter(label[0]) || !std::all_of(label.begin(), label.end(), word) ||
-            LabelProblem(label)) {
-            return std::nullopt;
-        }
-        options.label = label;
-    }
     if (values.count("--format") > 0) {
         const std::map<std::string, DataFormat> formats = {
             {"asm", DataFormat::Asm}, {"z80asm", DataFormat::Z80asm}, {"sdas", DataFormat::Sdas}, {"c", DataFormat::C}};
         if (formats.count(values["--format"]) == 0) return std::nullopt;
         options.format = formats.at(values["--format"]);
     }
+    if (values.count("--label") > 0) {
+        // An identifier of up to 32 characters; in C none that begins with '_'; the reserved words are
+        // the label check's own lists.
+        const std::string& label = values["--label"];
+        const auto letter = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+        const auto word = [&](char c) { return letter(c) || std::isdigit(static_cast<unsigned char>(c)); };
+        if (label.empty() || label.size() > 32 || !letter(label[0]) || !std::all_of(label.begin(), label.end(), word) ||
+            (options.format == DataFormat::C && label[0] == '_') || LabelProblem(label, options.format)) {
+            return std::nullopt;
+        }
+        options.label = label;
+    }
     if (values.count("--pack") > 0) options.pack = values["--pack"];
     if (values.count("--tap") > 0) options.tap = values["--tap"];
+    if (options.loader && !options.tap) return std::nullopt;
     if (values.count("--org") > 0) {
-        const auto start = Digits(values["--org"]);
-        if (!start || *start > 65535) return std::nullopt;
+        // In RAM (16384-65535), with the loader from 24077.
+        const auto start = Address(values["--org"]);
+        if (!start || *start < 16384 || *start > 65535 || (options.loader && *start < 24077)) return std::nullopt;
         options.tapeStart = static_cast<unsigned>(*start);
     }
     if (report) {
@@ -176,7 +203,7 @@ bool Same(const CliOptions& a, const CliOptions& b) {
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
            a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report &&
            a.label == b.label && a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
-           a.tapeStart == b.tapeStart;
+           a.tapeStart == b.tapeStart && a.loader == b.loader;
 }
 
 // Arguments that ask for help or the version: the parser answers those before anything else.
@@ -298,6 +325,9 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
         const bool byBytes =
             (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
             (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
+            (options.label && message.starts_with("zxmaze-cli: --label: ")) ||
+            (options.pack && message.starts_with("zxmaze-cli: --pack: ")) ||
+            (options.objects && message.starts_with("zxmaze-cli: --objects: ")) ||
             (options.tap && (message.starts_with("zxmaze-cli: --tap: ") || message.starts_with("zxmaze-cli: --org: ")));
         const bool byNames = message.find(" name the same file ") != std::string::npos ||
                              message.find(" are the same file") != std::string::npos ||

@@ -164,10 +164,12 @@ std::vector<Found> ReadWithZ80asm(const TempDir& dir, const std::string& file, c
     return FromAssembled(ReadFile(dir.Path() / "out.bin"), symbols, labels);
 }
 
-// A C program that includes the header and prints, for each label, its two size constants and
-// its array's bytes.
-std::vector<Found> ReadWithCompiler(const TempDir& dir, const std::string& file, const std::vector<std::string>& labels) {
-    std::string program = "#include <stdio.h>\n#include \"" + file + "\"\nint main(void) {\n  unsigned long i;\n";
+// A C program that includes the header, asking it for the arrays of the file labelled `fileLabel`,
+// and prints, for each label, its two size constants and its array's bytes.
+std::vector<Found> ReadWithCompiler(const TempDir& dir, const std::string& file, const std::string& fileLabel,
+                                    const std::vector<std::string>& labels) {
+    std::string program = "#include <stdio.h>\n#define " + ConstantName(fileLabel, "_IMPLEMENTATION") +
+                          "\n#include \"" + file + "\"\nint main(void) {\n  unsigned long i;\n";
     for (const std::string& label : labels) {
         program += "  printf(\"%lu %lu\\n\", (unsigned long)" + ConstantName(label, "_SIZE") + ", (unsigned long)" +
                    ConstantName(label, "_PACKED_SIZE") + ");\n  for (i = 0; i < sizeof " + label +
@@ -253,7 +255,7 @@ TEST_P(CliCompressedOutputs, HoldStreamsThatDecodeToThePlainBin) {
             case Reader::Tape: ReadTape(ReadFile(dir.Path() / name), more); break;
             case Reader::Pasmo: more = ReadWithPasmo(dir, name, labels); break;
             case Reader::Z80asm: more = ReadWithZ80asm(dir, name, labels); break;
-            case Reader::Compiler: more = ReadWithCompiler(dir, name, labels); break;
+            case Reader::Compiler: more = ReadWithCompiler(dir, name, param.label, labels); break;
         }
         found.insert(found.end(), more.begin(), more.end());
     }

@@ -23,6 +23,10 @@ TEST(CliGameData, RefusesBeforeWritingAnything) {
         {{"--label", "2maze"}, "zxmaze-cli: --label: '2maze' is no identifier: a letter or '_', then letters, digits and '_'"},
         {{"--label="}, "zxmaze-cli: --label: '' is no identifier: a letter or '_', then letters, digits and '_'"},
         {{"--label", "hl"}, "zxmaze-cli: --label: 'hl' is a word Z80 assemblers reserve"},
+        {{"--label", "__at", "--format", "c"}, "zxmaze-cli: --label: '__at' begins with two underscores, which C keeps for the compiler"},
+        {{"--format", "c", "--label", "bool"}, "zxmaze-cli: --label: 'bool' is a keyword of C"},
+        {{"--format", "sdas", "--label", "_int"},
+         "zxmaze-cli: --label: '_int' is the C keyword int to C programs, which see it without its underscore"},
         {{"--format", "pasmo"}, "zxmaze-cli: --format takes asm, z80asm, sdas or c, not 'pasmo'"},
         {{"--format", "C"}, "zxmaze-cli: --format takes asm, z80asm, sdas or c, not 'C'"},
         // Addresses as assemblers write them, in RAM (16384-65535), with a loader above BASIC's room.

@@ -19,33 +19,70 @@ namespace {
 
 struct LabelCase {
     const char* name;
+    DataFormat format;
     const char* problem;  // nullptr: taken
 };
 
-TEST(DataLabel, TakesIdentifiersThatNoToolchainReserves) {
+constexpr const char* kNoIdentifier = "is no identifier: a letter or '_', then letters, digits and '_'";
+
+// Each format takes the names all its toolchains take: the assemblers refuse their own words in any
+// case, C refuses its keywords and the names it keeps for the compiler; sdas labels are C's names
+// with an underscore before them.
+TEST(DataLabel, TakesTheNamesEveryToolchainOfTheFormatTakes) {
+    using enum DataFormat;
     const LabelCase cases[] = {
-        {"maze", nullptr},
-        {"_maze", nullptr},
-        {"Level_2", nullptr},
-        {"abcdefghijklmnopqrstuvwxyz012345", nullptr},  // 32 characters
-        {"ix1", nullptr},
-        {"", "'' is no identifier: a letter or '_', then letters, digits and '_'"},
-        {"2maze", "'2maze' is no identifier: a letter or '_', then letters, digits and '_'"},
-        {"my-maze", "'my-maze' is no identifier: a letter or '_', then letters, digits and '_'"},
-        {"maze one", "'maze one' is no identifier: a letter or '_', then letters, digits and '_'"},
-        {"caf\xC3\xA9", "'caf\xC3\xA9' is no identifier: a letter or '_', then letters, digits and '_'"},
-        {"abcdefghijklmnopqrstuvwxyz0123456", "'abcdefghijklmnopqrstuvwxyz0123456' is longer than 32 characters"},
-        {"HL", "'HL' is a word Z80 assemblers reserve"},
-        {"a", "'a' is a word Z80 assemblers reserve"},
-        {"ld", "'ld' is a word Z80 assemblers reserve"},
-        {"Defb", "'Defb' is a word Z80 assemblers reserve"},
-        {"nz", "'nz' is a word Z80 assemblers reserve"},
-        {"int", "'int' is a C keyword"},
-        {"const", "'const' is a C keyword"},
+        {"maze", Asm, nullptr},
+        {"Level_2", C, nullptr},
+        {"abcdefghijklmnopqrstuvwxyz012345", Z80asm, nullptr},  // 32 characters
+        {"ix1", Asm, nullptr},
+        {"", Asm, kNoIdentifier},
+        {"2maze", C, kNoIdentifier},
+        {"my-maze", Sdas, kNoIdentifier},
+        {"maze one", Z80asm, kNoIdentifier},
+        {"caf\xC3\xA9", C, kNoIdentifier},
+        {"abcdefghijklmnopqrstuvwxyz0123456", Asm, "is longer than 32 characters"},
+        // Registers, conditions, instructions, directives and operators, in any case.
+        {"HL", Asm, "is a word Z80 assemblers reserve"},
+        {"a", Z80asm, "is a word Z80 assemblers reserve"},
+        {"ld", Sdas, "is a word Z80 assemblers reserve"},
+        {"Defb", Asm, "is a word Z80 assemblers reserve"},
+        {"nz", Z80asm, "is a word Z80 assemblers reserve"},
+        {"ifdef", Z80asm, "is a word Z80 assemblers reserve"},
+        {"high", Asm, "is a word Z80 assemblers reserve"},
+        {"MOD", Sdas, "is a word Z80 assemblers reserve"},
+        // C names mean nothing to an assembler, and Z80 words nothing to C.
+        {"int", Asm, nullptr},
+        {"_maze", Asm, nullptr},
+        {"hl", C, nullptr},
+        {"ld", C, nullptr},
+        {"_level", Sdas, nullptr},
+        {"_int", Sdas, "is the C keyword int to C programs, which see it without its underscore"},
+        {"_bool", Sdas, "is the C keyword bool to C programs, which see it without its underscore"},
+        // C: every standard's keywords and gcc's and clang's own; names C keeps for the compiler,
+        // sdcc's words among them; the entry point.
+        {"int", C, "is a keyword of C"},
+        {"const", C, "is a keyword of C"},
+        {"restrict", C, "is a keyword of C"},
+        {"_Bool", C, "is a keyword of C"},
+        {"bool", C, "is a keyword of C"},
+        {"nullptr", C, "is a keyword of C"},
+        {"typeof", C, "is a keyword of C"},
+        {"asm", C, "is a keyword of C"},
+        {"Int", C, nullptr},
+        {"__x", C, "begins with two underscores, which C keeps for the compiler"},
+        {"__at", C, "begins with two underscores, which C keeps for the compiler"},
+        {"__sfr", C, "begins with two underscores, which C keeps for the compiler"},
+        {"__asm", C, "begins with two underscores, which C keeps for the compiler"},
+        {"_X", C, "begins with an underscore, which C keeps for the compiler and its library"},
+        {"_level", C, "begins with an underscore, which C keeps for the compiler and its library"},
+        {"_", C, "begins with an underscore, which C keeps for the compiler and its library"},
+        {"main", C, "names the program's entry point in C"},
+        {"at", C, nullptr},  // sdcc -mz80 takes its words only with their underscores
     };
     for (const LabelCase& label : cases) {
-        const auto problem = LabelProblem(label.name);
-        EXPECT_EQ(problem.value_or("(taken)"), label.problem ? label.problem : "(taken)") << label.name;
+        const auto problem = LabelProblem(label.name, label.format);
+        const std::string expected = label.problem ? "'" + std::string(label.name) + "' " + label.problem : "(taken)";
+        EXPECT_EQ(problem.value_or("(taken)"), expected) << label.name << " in format " << static_cast<int>(label.format);
     }
     EXPECT_EQ(ConstantName("Level_2", "_SIZE"), "LEVEL_2_SIZE");
 }

@@ -569,6 +569,61 @@ TEST_P(Toolchains, TapeHoldsEachRunAsACodeFile) {
     EXPECT_EQ(titles, listed);
 }
 
+struct TakenLabel {
+    const char* name;
+    DataFormat format;
+};
+
+// Names a format takes that look like trouble (another format's words, sdcc's words without their
+// underscores): each format's tools build a file labelled so, with code that uses the label.
+TEST(LabelsTaken, BuildInEveryToolOfTheirFormat) {
+    using enum DataFormat;
+    const TakenLabel labels[] = {
+        {"int", Asm}, {"_maze", Asm}, {"Int", Z80asm}, {"sizeof", Z80asm}, {"_level", Sdas},
+        {"hl", C},    {"ld", C},      {"at", C},       {"sfr", C},         {"Main", C},
+    };
+    FakeHost host;
+    host.settings[SettingField::Columns] = "6";
+    host.settings[SettingField::Rows] = "4";
+    MazeGenerator generator;
+    GenerateMaze(generator, host, host, 5);
+    const CodeTexts codes = {"0", "1", "2", "3", "4", "5"};
+    const MazeData maze = MakeMazeData(generator.Grid(), 5, 3, host.coding, codes, {.listing = true, .bytes = true});
+    for (const TakenLabel& label : labels) {
+        TempDir dir;
+        const std::string name = label.name;
+        const std::string file = FormatMazeFile({.format = label.format, .label = name, .labelled = true}, maze);
+        switch (label.format) {
+            case Asm:
+                WriteFile(dir.Path() / "use.asm", "\tld hl," + name + "\r\n" + file);
+                EXPECT_TRUE(RunTool(dir, "pasmo use.asm use.bin", "log")) << name;
+                break;
+            case Z80asm:
+                WriteFile(dir.Path() / "use.asm", "\tld hl," + name + "\n" + file);
+                EXPECT_TRUE(RunTool(dir, "z80asm -o use.bin use.asm", "log")) << name;
+                break;
+            case Sdas:
+                WriteFile(dir.Path() / "use.s", file + "\tld hl,#" + name + "\n");
+                EXPECT_TRUE(RunTool(dir, "sdasz80 -o use.rel use.s", "log")) << name;
+                break;
+            case C: {
+                const std::string big = ConstantName(name, "");
+                WriteFile(dir.Path() / "data.h", file);
+                WriteFile(dir.Path() / "data.c", "#define " + big + "_IMPLEMENTATION\n#include \"data.h\"\n");
+                WriteFile(dir.Path() / "main.c", "#include \"data.h\"\nint main(void) { return " + name + "[" + big +
+                                                     "_SIZE - 1]; }\n");
+                EXPECT_TRUE(RunTool(dir,
+                                    "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror main.c data.c && clang -std=c99 "
+                                    "-Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror main.c data.c && "
+                                    "sdcc -mz80 -c data.c && sdcc -mz80 -c main.c",
+                                    "log"))
+                    << name;
+                break;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, Toolchains, ::testing::ValuesIn(kToolCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
