@@ -1,8 +1,10 @@
 // ZX0 compression of maze bytes as --bin writes them: the default 128 x 64 maze (8 KiB) and a
-// 128 x 128 one (16 KiB), both in the byte coding.
+// 128 x 128 one (16 KiB), both in the byte coding; and 16 KiB of random bytes, where nearly every
+// copy is short and every offset has runs of one byte.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,7 @@ std::vector<std::uint8_t> MazeBytes(int columns, int rows) {
     return {image.begin(), image.end()};
 }
 
-void CompressMaze(benchmark::State& state, int columns, int rows) {
-    const std::vector<std::uint8_t> data = MazeBytes(columns, rows);
+void CompressBytes(benchmark::State& state, const std::vector<std::uint8_t>& data) {
     std::size_t compressed = 0;
     for (auto _ : state) {
         compressed = CompressZx0(data).size();
@@ -62,11 +63,23 @@ void CompressMaze(benchmark::State& state, int columns, int rows) {
     state.counters["zx0"] = static_cast<double>(compressed);
 }
 
+void CompressMaze(benchmark::State& state, int columns, int rows) { CompressBytes(state, MazeBytes(columns, rows)); }
+
 void BM_Zx0DefaultMaze(benchmark::State& state) { CompressMaze(state, 128, 64); }
 BENCHMARK(BM_Zx0DefaultMaze)->Unit(benchmark::kMillisecond);
 
 void BM_Zx0Maze128x128(benchmark::State& state) { CompressMaze(state, 128, 128); }
 BENCHMARK(BM_Zx0Maze128x128)->Unit(benchmark::kMillisecond);
+
+void BM_Zx0RandomBytes16K(benchmark::State& state) {
+    std::mt19937 random(16384);
+    std::vector<std::uint8_t> data(16384);
+    for (auto& byte : data) {
+        byte = static_cast<std::uint8_t>(random());
+    }
+    CompressBytes(state, data);
+}
+BENCHMARK(BM_Zx0RandomBytes16K)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zxmaze
