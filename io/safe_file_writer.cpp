@@ -22,7 +22,8 @@ namespace {
 
 [[noreturn]] void Fail(int errnoValue) { throw MazeError(IoErrorMessage(errnoValue)); }
 
-// Closes on every path out, so a failure never leaks the descriptor.
+// Closes on every path out, so a failure never leaks the descriptor (AT_FDCWD, being negative, is
+// never closed).
 class FileDescriptor {
 public:
     explicit FileDescriptor(int fd = -1) : fd_(fd) {}
@@ -51,6 +52,13 @@ std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A descriptor of the folder holding `path`, or -1 with errno. The working folder is AT_FDCWD,
+// which needs no descriptor of its own: two system calls fewer for each file written there.
+int OpenFolderOf(const std::string& path) {
+    if (path.find('/') == std::string::npos) return AT_FDCWD;
+    return ::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
 std::string NameOf(const std::string& path) {
@@ -302,10 +310,10 @@ struct Place {
 bool FindPlace(const std::string& path, const struct stat& info, Place& place) {
     const auto final = FinalName(path);
     if (!final) return false;
-    place.folder.Reset(::open(FolderOf(*final).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    place.folder.Reset(OpenFolderOf(*final));
     place.name = NameOf(*final);
     struct stat there {};
-    return place.folder.Get() >= 0 &&
+    return place.folder.Get() != -1 &&
            ::fstatat(place.folder.Get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
            there.st_dev == info.st_dev && there.st_ino == info.st_ino;
 }
@@ -337,8 +345,8 @@ bool ReplaceKeepingIdentity(const std::string& path, int target, const struct st
 
 // A file that does not exist yet appears whole or not at all.
 void CreateNew(const std::string& path, std::string_view bytes) {
-    FileDescriptor folder(::open(FolderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.Get() < 0) Fail(errno);
+    FileDescriptor folder(OpenFolderOf(path));
+    if (folder.Get() == -1) Fail(errno);
     TemporaryFile temporary;
     if (const int error = FillTemporary(temporary, folder.Get(), bytes)) Fail(error);
     if (::fsync(temporary.Get()) != 0) Fail(errno);
