@@ -30,7 +30,8 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
 }
 
 // Writes one file; a failure names the file, its kind and the system's reason.
-std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes) {
+std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes,
+                                       HeldDevices& devices) {
     const std::string path = PathOf(output, run);
     try {
         if (output.standardOutput) {
@@ -40,6 +41,8 @@ std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t ru
             WriteFileSafely("/dev/stdout", bytes);
             return std::nullopt;
         }
+        // A path that every run writes may name a device, held open for the whole call.
+        if (path == output.pattern && devices.Write(path, bytes)) return std::nullopt;
         WriteFileSafely(path, bytes);
         return std::nullopt;
     } catch (const MazeError& error) {
@@ -141,7 +144,7 @@ bool RunWriter::Finish() {
 }
 
 bool RunWriter::Write(const RunOutput& output, std::uint64_t run, std::string_view bytes) {
-    if (const auto failed = WriteOutput(output, run, bytes)) {
+    if (const auto failed = WriteOutput(output, run, bytes, devices_)) {
         err_ << *failed;
         return false;
     }

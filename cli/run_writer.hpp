@@ -16,6 +16,8 @@
 #include "cli/run_outputs.hpp"
 #include "core/maze_grid.hpp"
 #include "core/picture.hpp"
+#include "io/file_signals.hpp"
+#include "io/held_devices.hpp"
 
 namespace zxmaze {
 
@@ -62,6 +64,9 @@ private:
     std::vector<RunOutput> outputs_;
     std::unique_ptr<OutputCheck> check_;
     std::set<std::string> tilesetFolders_;
+    // Set up once for the call's files, not again for each.
+    RemovalHandlersKept removalHandlers_;
+    HeldDevices devices_;
 };
 
 // Flushes what the call has printed; false, with the message on stderr, when the output failed.

@@ -27,6 +27,7 @@ struct PendingRemoval {
     char name[64] = {};
     struct sigaction previous[kSignalCount] = {};
     bool installed[kSignalCount] = {};
+    int users = 0;  // how many RemoveOnSignal and RemovalHandlersKept need the handlers
 };
 
 PendingRemoval pending;
@@ -44,10 +45,7 @@ void RemoveThenResignal(int signal) {
     ::raise(signal);
 }
 
-}  // namespace
-
-RemoveOnSignal::RemoveOnSignal() {
-    pending.armed = 0;
+void InstallHandlers() {
     struct sigaction action {};
     action.sa_handler = RemoveThenResignal;
     sigemptyset(&action.sa_mask);
@@ -61,13 +59,36 @@ RemoveOnSignal::RemoveOnSignal() {
     }
 }
 
-RemoveOnSignal::~RemoveOnSignal() {
-    pending.armed = 0;
+void RestoreHandlers() {
     for (int i = 0; i < kSignalCount; ++i) {
         if (pending.installed[i]) ::sigaction(kEndingSignals[i], &pending.previous[i], nullptr);
         pending.installed[i] = false;
     }
 }
+
+void Use() {
+    if (pending.users++ == 0) InstallHandlers();
+}
+
+void Release() {
+    if (--pending.users == 0) RestoreHandlers();
+}
+
+}  // namespace
+
+RemoveOnSignal::RemoveOnSignal() {
+    pending.armed = 0;
+    Use();
+}
+
+RemoveOnSignal::~RemoveOnSignal() {
+    pending.armed = 0;
+    Release();
+}
+
+RemovalHandlersKept::RemovalHandlersKept() { Use(); }
+
+RemovalHandlersKept::~RemovalHandlersKept() { Release(); }
 
 void RemoveOnSignal::Arm(int folder, const char* name) {
     pending.armed = 0;

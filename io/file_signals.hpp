@@ -25,4 +25,15 @@ public:
     void Disarm();
 };
 
+// While one lives, the handlers that RemoveOnSignal needs stay installed between files, so a call
+// that writes a thousand files installs them once instead of twice per file (eight system calls
+// each time). A signal that arrives while no temporary file is armed does what it did before.
+class RemovalHandlersKept {
+public:
+    RemovalHandlersKept();
+    ~RemovalHandlersKept();
+    RemovalHandlersKept(const RemovalHandlersKept&) = delete;
+    RemovalHandlersKept& operator=(const RemovalHandlersKept&) = delete;
+};
+
 }  // namespace zxmaze

@@ -14,12 +14,14 @@
 #include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -286,6 +288,49 @@ TEST(ListingOnOwnDescriptor, WritesIntoAPipeOnStdout) {
     EXPECT_TRUE(run.out == listing) << run.out;
     EXPECT_TRUE(std::regex_match(run.err, std::regex("seed 1: Maximal volume of nodes: [0-9]+\n"))) << run.err;
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
+}
+
+// --- A device as the listing of every run -------------------------------------------------------
+
+// A terminal (here a pseudo-terminal in raw mode, which passes bytes as they are) as the listing of
+// a counted call: it is opened once for the call, and every run's listing reaches it, whole and in
+// order, as the same runs write them into files of their own; a --pack on the same device in
+// another call goes there after the last run.
+TEST(DeviceListing, EveryRunOfACallReachesATerminal) {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string terminal = ::ptsname(master);
+    const int slave = ::open(terminal.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);  // held, so nothing is lost
+    ASSERT_GE(slave, 0);
+    termios mode{};
+    ASSERT_EQ(::tcgetattr(slave, &mode), 0);
+    ::cfmakeraw(&mode);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &mode), 0);
+    const auto received = [&] {
+        std::string bytes;
+        char buffer[4096];
+        pollfd ready{master, POLLIN, 0};
+        while (::poll(&ready, 1, 200) > 0) {
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0) break;
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    };
+
+    TempDir dir;
+    ASSERT_EQ(RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", "l{n}.txt"})).status, 0);
+    const std::string listings = ReadFile(dir.File("l1.txt")) + ReadFile(dir.File("l2.txt")) + ReadFile(dir.File("l3.txt"));
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "3", "--output", terminal}));
+    EXPECT_EQ(call.status, 0) << call.err;
+    EXPECT_EQ(received(), listings);
+
+    ASSERT_EQ(RunCliIn(dir.Path(), SmallRunWith({"--count", "2", "--pack", "pack.asm"})).status, 0);
+    const CliCall packed = RunCliIn(dir.Path(), SmallRunWith({"--count", "2", "--output", "/dev/null", "--pack", terminal}));
+    EXPECT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(received(), ReadFile(dir.File("pack.asm")));
+    ::close(slave);
+    ::close(master);
 }
 
 // --- Another user -------------------------------------------------------------------------------
