@@ -5,6 +5,9 @@
 // report that the program ended well.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "support/cli_call.hpp"
 #include "support/spectrum_machine.hpp"
 #include "support/temp_dir.hpp"
@@ -15,7 +18,29 @@ namespace {
 const char* const kRom = "/usr/share/spectrum-roms/opense.rom";
 constexpr std::uint16_t kRamTop = 23730;
 constexpr std::uint8_t kLoadToken = 0xEF;
+constexpr std::uint8_t kCodeToken = 0xAF;
+constexpr std::uint8_t kClearToken = 0xFD;
 constexpr std::uint8_t kEnter = 0x0D;
+
+// A machine that has started and waits for a command.
+std::unique_ptr<SpectrumMachine> StartedMachine() {
+    auto machine = std::make_unique<SpectrumMachine>(ReadFile(kRom));
+    machine->RunFrames(100);
+    return machine;
+}
+
+// Plays the whole tape, and the machine on for a second after it.
+void PlayToTheEnd(SpectrumMachine& machine, const std::string& tape) {
+    machine.PlayTape(tape);
+    while (machine.TapePlaying()) machine.RunFrames(50);
+    machine.RunFrames(50);
+}
+
+// Whether the ROM's report on the last row says the command or program ended well: "0 OK, ..." in
+// Sinclair's words, "OK, ..." in OpenSE's.
+bool EndedWell(const std::string& report, const std::string& where) {
+    return report.find("OK, " + where) != std::string::npos;
+}
 
 struct LoadCase {
     const char* name;
@@ -45,14 +70,12 @@ TEST_P(TapeRomLoad, RomLoadsTheMazeWithTheLoader) {
     ASSERT_EQ(call.status, 0) << call.err;
     const std::string bytes = ReadFile(dir.Path() / "maze1.bin");
 
-    SpectrumMachine machine(ReadFile(kRom));
-    machine.RunFrames(100);  // the ROM starts and waits for a key
+    const auto started = StartedMachine();
+    SpectrumMachine& machine = *started;
     for (std::uint8_t key : {kLoadToken, std::uint8_t{'"'}, std::uint8_t{'"'}}) machine.Press(key);
     EXPECT_EQ(machine.ScreenRow(23).substr(0, 7), "LOAD \"\"");
     machine.Press(kEnter);
-    machine.PlayTape(ReadFile(dir.Path() / "maze.tap"));
-    while (machine.TapePlaying()) machine.RunFrames(50);
-    machine.RunFrames(50);
+    PlayToTheEnd(machine, ReadFile(dir.Path() / "maze.tap"));
 
     const std::uint16_t org = GetParam().org;
     EXPECT_EQ(machine.Bytes(org, bytes.size()) == bytes, true) << "memory at " << org << " differs from --bin";
@@ -66,6 +89,35 @@ TEST_P(TapeRomLoad, RomLoadsTheMazeWithTheLoader) {
 
 INSTANTIATE_TEST_SUITE_P(Mazes, TapeRomLoad, ::testing::ValuesIn(kLoadCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// What README tells a user without --loader, held to the ROM: the largest maze at 49152 loaded by
+// LOAD "" CODE alone runs over the machine stack below RAMTOP (65367 at power on) and the machine
+// crashes; CLEAR 49151 first, and it loads.
+TEST(TapeRomLoad, WithoutTheLoaderTheTopOfMemoryNeedsClearFirst) {
+    TempDir dir;
+    const CliCall call = RunCliIn(dir.Path(), {"--seed", "7", "--bin", "maze.bin", "--tap", "maze.tap", "--columns",
+                                               "128", "--rows", "128", "--org", "49152"});
+    ASSERT_EQ(call.status, 0) << call.err;
+    const std::string bytes = ReadFile(dir.Path() / "maze.bin");
+    const std::string tape = ReadFile(dir.Path() / "maze.tap");
+    const std::vector<std::uint8_t> load = {kLoadToken, '"', '"', kCodeToken, kEnter};
+
+    const auto crashed = StartedMachine();
+    for (std::uint8_t key : load) crashed->Press(key);
+    PlayToTheEnd(*crashed, tape);
+    EXPECT_FALSE(EndedWell(crashed->ScreenRow(23), "0:1")) << "the ROM's report: " << crashed->ScreenRow(23);
+    EXPECT_NE(crashed->Bytes(49152, bytes.size()), bytes);
+
+    const auto cleared = StartedMachine();
+    for (std::uint8_t key : {kClearToken, std::uint8_t{'4'}, std::uint8_t{'9'}, std::uint8_t{'1'}, std::uint8_t{'5'},
+                             std::uint8_t{'1'}, std::uint8_t{':'}}) {
+        cleared->Press(key);
+    }
+    for (std::uint8_t key : load) cleared->Press(key);
+    PlayToTheEnd(*cleared, tape);
+    EXPECT_TRUE(EndedWell(cleared->ScreenRow(23), "0:2")) << "the ROM's report: " << cleared->ScreenRow(23);
+    EXPECT_EQ(cleared->Bytes(49152, bytes.size()) == bytes, true) << "memory at 49152 differs from --bin";
+}
 
 }  // namespace
 }  // namespace zxmaze::testing
