@@ -1,6 +1,8 @@
-// The Z80 routine shipped for games (data/dzx0.asm), assembled by pasmo and run in the z80ex
-// emulator: after the call, memory at the destination holds exactly the bytes that were
-// compressed, the routine has written nowhere else, and it returns with the stack as it was.
+// The Z80 routines shipped for games (data/dzx0.asm, data/dzx0_fast.asm), assembled by pasmo and
+// run in the z80ex emulator: after the call, memory at the destination holds exactly the bytes that
+// were compressed, the routine has written nowhere else, and it returns with the stack as it was.
+// Each keeps its size and its speed on the default maze. The sdcc routine (data/dzx0_sdcc.s) is
+// linked into a C program built by sdcc and run as a whole.
 #include <gtest/gtest.h>
 #include <z80ex/z80ex.h>
 
@@ -8,9 +10,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <numeric>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,23 +32,62 @@ constexpr std::uint16_t kReturn = 0xEFFF;   // the routine returns here, to a HA
 constexpr std::uint16_t kStackTop = 0xFFF0;
 constexpr std::uint16_t kDestination = 0x0000;
 constexpr std::uint8_t kUntouched = 0xA5;
+constexpr std::uint64_t kDefaultMazeSeed = 7;  // the maze the speed limits are measured on
 
-bool HavePasmo() { return std::system("command -v pasmo >/dev/null 2>&1") == 0; }
+struct Unpacker {
+    const char* name;
+    const char* file;  // in data/
+    const char* entry;
+    bool modifiesItself;
+    std::size_t maxBytes;
+    double maxTStatesPerByte;  // on the default maze
+};
 
-// The routine, assembled once at kRoutine.
-const Bytes& Routine() {
-    static const Bytes routine = [] {
-        TempDir dir;
-        WriteFile(dir.Path() / "routine.asm", "org " + std::to_string(kRoutine) + "\ninclude \"" ZXMAZE_DZX0_ASM "\"\n");
-        const std::string command = "cd '" + dir.Path().string() + "' && pasmo routine.asm routine.bin >pasmo.log 2>&1";
-        if (std::system(command.c_str()) != 0) {
-            ADD_FAILURE() << "pasmo: " << ReadFile(dir.Path() / "pasmo.log");
-            return Bytes{};
-        }
+// Their bytes and T-states per byte of output are exact counts, so the limits are sharp: a change
+// that makes a routine larger or slower than this must move the limit on purpose.
+constexpr Unpacker kSmall{"dzx0", "dzx0.asm", "dzx0", false, 69, 69.0};
+constexpr Unpacker kFast{"dzx0_fast", "dzx0_fast.asm", "dzx0_fast", true, 271, 55.0};
+
+void PrintTo(const Unpacker& unpacker, std::ostream* out) { *out << unpacker.name; }
+
+bool HaveTool(const char* name) { return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0; }
+
+std::string DataFile(const char* name) { return std::string(ZXMAZE_DATA_DIR) + "/" + name; }
+
+// Runs a shell command in `dir`, with its output in log; false (and the log reported) when it fails.
+bool RunTool(const TempDir& dir, const std::string& command) {
+    const std::string line = "cd '" + dir.Path().string() + "' && " + command + " >tool.log 2>&1";
+    if (std::system(line.c_str()) == 0) return true;
+    ADD_FAILURE() << command << ": " << ReadFile(dir.Path() / "tool.log");
+    return false;
+}
+
+struct Routine {
+    Bytes bytes;  // assembled at kRoutine
+    std::uint16_t entry = 0;
+};
+
+// A routine, assembled once at kRoutine; its entry is found in pasmo's symbol list.
+const Routine& Assembled(const Unpacker& unpacker) {
+    static std::map<std::string, Routine> routines;
+    const auto found = routines.find(unpacker.file);
+    if (found != routines.end()) return found->second;
+    Routine routine;
+    TempDir dir;
+    WriteFile(dir.Path() / "routine.asm",
+              "org " + std::to_string(kRoutine) + "\ninclude \"" + DataFile(unpacker.file) + "\"\n");
+    if (RunTool(dir, "pasmo routine.asm routine.bin routine.sym")) {
         const std::string image = ReadFile(dir.Path() / "routine.bin");
-        return Bytes(image.begin(), image.end());
-    }();
-    return routine;
+        routine.bytes.assign(image.begin(), image.end());
+        std::smatch entry;
+        const std::string symbols = ReadFile(dir.Path() / "routine.sym");
+        if (std::regex_search(symbols, entry, std::regex("(^|\n)" + std::string(unpacker.entry) + "\\s+EQU\\s+0?([0-9A-F]+)H"))) {
+            routine.entry = static_cast<std::uint16_t>(std::stoul(entry[2].str(), nullptr, 16));
+        } else {
+            ADD_FAILURE() << "no entry " << unpacker.entry << " in " << symbols;
+        }
+    }
+    return routines.emplace(unpacker.file, routine).first->second;
 }
 
 struct Machine {
@@ -61,20 +104,26 @@ Z80EX_BYTE ReadPort(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
 void WritePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
 Z80EX_BYTE ReadInterruptVector(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
+Z80EX_CONTEXT* NewCpu(Machine& machine) {
+    return z80ex_create(ReadMemory, &machine, WriteMemory, &machine, ReadPort, nullptr, WritePort, nullptr,
+                        ReadInterruptVector, nullptr);
+}
+
 struct RunResult {
     Bytes written;                  // memory at the destination, as long as the data
-    bool elsewhereUntouched = true; // nothing outside the destination, the stream and the routine changed
+    bool elsewhereUntouched = true; // nothing outside the destination, the stream, the stack and
+                                    // (for a routine that modifies itself) the routine changed
     std::uint16_t stackPointer = 0;
     long tStates = 0;
 };
 
 // Places the routine, the stream just below it and a return address on the stack, and runs until
 // the routine returns (or gives up after far more T-states than any stream needs).
-RunResult RunRoutine(const Bytes& stream, std::size_t size) {
+RunResult RunRoutine(const Unpacker& unpacker, const Bytes& stream, std::size_t size) {
     auto machine = std::make_unique<Machine>();
     machine->memory.fill(kUntouched);
-    const Bytes& routine = Routine();
-    std::copy(routine.begin(), routine.end(), machine->memory.begin() + kRoutine);
+    const Routine& routine = Assembled(unpacker);
+    std::copy(routine.bytes.begin(), routine.bytes.end(), machine->memory.begin() + kRoutine);
     const auto streamStart = static_cast<std::uint16_t>(kReturn - stream.size());
     std::copy(stream.begin(), stream.end(), machine->memory.begin() + streamStart);
     machine->memory[kReturn] = 0x76;  // HALT
@@ -82,9 +131,8 @@ RunResult RunRoutine(const Bytes& stream, std::size_t size) {
     machine->memory[kStackTop - 1] = kReturn >> 8;
     const auto before = machine->memory;
 
-    Z80EX_CONTEXT* cpu = z80ex_create(ReadMemory, machine.get(), WriteMemory, machine.get(), ReadPort, nullptr,
-                                      WritePort, nullptr, ReadInterruptVector, nullptr);
-    z80ex_set_reg(cpu, regPC, kRoutine);
+    Z80EX_CONTEXT* cpu = NewCpu(*machine);
+    z80ex_set_reg(cpu, regPC, routine.entry);
     z80ex_set_reg(cpu, regSP, kStackTop - 2);
     z80ex_set_reg(cpu, regHL, streamStart);
     z80ex_set_reg(cpu, regDE, kDestination);
@@ -96,7 +144,10 @@ RunResult RunRoutine(const Bytes& stream, std::size_t size) {
     z80ex_destroy(cpu);
 
     result.written.assign(machine->memory.begin() + kDestination, machine->memory.begin() + kDestination + size);
+    const std::size_t routineEnd = kRoutine + routine.bytes.size();
     for (std::size_t address = kDestination + size; address < kStackTop - 8; ++address) {
+        const bool ownCode = address >= kRoutine && address < routineEnd;
+        if (ownCode && unpacker.modifiesItself) continue;
         if (machine->memory[address] != before[address]) result.elsewhereUntouched = false;
     }
     return result;
@@ -105,15 +156,15 @@ RunResult RunRoutine(const Bytes& stream, std::size_t size) {
 // Data that fits beside its stream, the routine and the stack.
 bool Fits(std::size_t size, std::size_t streamSize) { return kDestination + size + streamSize < kReturn; }
 
-void ExpectRoutineDecodes(const Bytes& data, const std::string& name) {
-    if (!HavePasmo()) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+RunResult ExpectRoutineDecodes(const Unpacker& unpacker, const Bytes& data, const std::string& name) {
     const Bytes stream = CompressZx0(data);
-    ASSERT_TRUE(Fits(data.size(), stream.size())) << name;
-    const RunResult result = RunRoutine(stream, data.size());
+    EXPECT_TRUE(Fits(data.size(), stream.size())) << name;
+    const RunResult result = RunRoutine(unpacker, stream, data.size());
     EXPECT_EQ(result.written, data) << name;
     EXPECT_TRUE(result.elsewhereUntouched) << name;
     EXPECT_EQ(result.stackPointer, kStackTop) << name;
     ::testing::Test::RecordProperty("t_states_per_byte", static_cast<int>(result.tStates / static_cast<long>(data.size())));
+    return result;
 }
 
 Bytes Random(std::size_t size, std::uint32_t seed, unsigned values = 256) {
@@ -129,53 +180,183 @@ Bytes RepeatAt(std::size_t offset, std::size_t repeated, std::uint32_t seed) {
     return bytes;
 }
 
-struct StringCase {
-    const char* name;
-    Bytes data;
-};
-
-class Z80Strings : public ::testing::TestWithParam<StringCase> {};
-
-TEST_P(Z80Strings, DecodeInTheEmulator) { ExpectRoutineDecodes(GetParam().data, GetParam().name); }
-
 Bytes Iota(std::size_t size) {
     Bytes bytes(size);
     std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
     return bytes;
 }
 
-// Long lengths and far offsets exercise the routine's 16-bit numbers and the offset's high part.
-INSTANTIATE_TEST_SUITE_P(
-    Strings, Z80Strings,
-    ::testing::Values(StringCase{"one_byte", {0x42}}, StringCase{"two_equal", {7, 7}},
-                      StringCase{"all_equal_30000", Bytes(30000, 0x55)}, StringCase{"all_different_256", Iota(256)},
-                      StringCase{"pairs_at_offset_1", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}},
-                      StringCase{"last_offset_reused", {1, 2, 3, 4, 1, 2, 3, 4, 9, 1, 2, 3, 4, 8, 1, 2, 3}},
-                      StringCase{"repeat_at_128", RepeatAt(128, 20, 1)}, StringCase{"repeat_at_129", RepeatAt(129, 20, 2)},
-                      StringCase{"repeat_at_16384", RepeatAt(16384, 600, 3)},
-                      StringCase{"random_two_values", Random(3000, 5, 2)}, StringCase{"random_4000", Random(4000, 6)}),
-    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+struct StringCase {
+    const char* name;
+    Bytes data;
+};
 
-class Z80Mazes : public ::testing::TestWithParam<MazeCase> {};
+// Long lengths and far offsets exercise the routines' 16-bit numbers and the offset's high part;
+// the lengths of a new offset around 2, 3, 8, 9 and 32 meet every copy of the fast routine.
+const std::vector<StringCase>& Strings() {
+    static const std::vector<StringCase> strings = {
+        {"one_byte", {0x42}},
+        {"two_equal", {7, 7}},
+        {"all_equal_30000", Bytes(30000, 0x55)},
+        {"all_different_256", Iota(256)},
+        {"pairs_at_offset_1", {1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8}},
+        {"last_offset_reused", {1, 2, 3, 4, 1, 2, 3, 4, 9, 1, 2, 3, 4, 8, 1, 2, 3}},
+        {"repeat_at_128", RepeatAt(128, 20, 1)},
+        {"repeat_at_129", RepeatAt(129, 20, 2)},
+        {"repeat_at_16384", RepeatAt(16384, 600, 3)},
+        {"repeat_2_at_300", RepeatAt(300, 2, 7)},
+        {"repeat_3_at_300", RepeatAt(300, 3, 8)},
+        {"repeat_8_at_300", RepeatAt(300, 8, 9)},
+        {"repeat_9_at_300", RepeatAt(300, 9, 10)},
+        {"repeat_32_at_300", RepeatAt(300, 32, 11)},
+        {"repeat_33_at_300", RepeatAt(300, 33, 12)},
+        {"random_two_values", Random(3000, 5, 2)},
+        {"random_4000", Random(4000, 6)},
+    };
+    return strings;
+}
 
-TEST_P(Z80Mazes, DecodeInTheEmulator) { ExpectRoutineDecodes(MazeBytes(GetParam(), 104729), GetParam().name); }
+const std::vector<MazeCase>& Mazes() {
+    static const std::vector<MazeCase> mazes = {
+        {"default_128x64", 128, 64, false, false, {}},
+        {"half_byte_128x64", 128, 64, true, false, {}},
+        {"random_node_64x48", 64, 48, false, true, {}},
+        {"open_100x80", 100, 80, false, false, OpenMaze()},
+        {"plain_128x128", 128, 128, false, false, PlainMaze()},
+        {"busy_90x70", 90, 70, false, true, BusyMaze()},
+    };
+    return mazes;
+}
 
-INSTANTIATE_TEST_SUITE_P(Generated, Z80Mazes,
-                         ::testing::Values(MazeCase{"default_128x64", 128, 64, false, false, {}},
-                                           MazeCase{"half_byte_128x64", 128, 64, true, false, {}},
-                                           MazeCase{"random_node_64x48", 64, 48, false, true, {}},
-                                           MazeCase{"open_100x80", 100, 80, false, false, OpenMaze()},
-                                           MazeCase{"plain_128x128", 128, 128, false, false, PlainMaze()},
-                                           MazeCase{"busy_90x70", 90, 70, false, true, BusyMaze()}),
+class Z80Strings : public ::testing::TestWithParam<std::tuple<Unpacker, StringCase>> {};
+
+TEST_P(Z80Strings, DecodeInTheEmulator) {
+    if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+    const auto& [unpacker, string] = GetParam();
+    ExpectRoutineDecodes(unpacker, string.data, string.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strings, Z80Strings, ::testing::Combine(::testing::Values(kSmall, kFast), ::testing::ValuesIn(Strings())),
+                         [](const auto& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" + std::get<1>(paramInfo.param).name;
+                         });
+
+class Z80Mazes : public ::testing::TestWithParam<std::tuple<Unpacker, MazeCase>> {};
+
+TEST_P(Z80Mazes, DecodeInTheEmulator) {
+    if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+    const auto& [unpacker, maze] = GetParam();
+    ExpectRoutineDecodes(unpacker, MazeBytes(maze, 104729), maze.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generated, Z80Mazes, ::testing::Combine(::testing::Values(kSmall, kFast), ::testing::ValuesIn(Mazes())),
+                         [](const auto& paramInfo) {
+                             return std::string(std::get<0>(paramInfo.param).name) + "_" + std::get<1>(paramInfo.param).name;
+                         });
+
+class Z80Limits : public ::testing::TestWithParam<Unpacker> {};
+
+// What the README promises: the size, and the T-states per byte written on the default maze
+// (the total of the call over the bytes it writes).
+TEST_P(Z80Limits, SizeAndSpeedOnTheDefaultMaze) {
+    if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+    const Unpacker& unpacker = GetParam();
+    EXPECT_LE(Assembled(unpacker).bytes.size(), unpacker.maxBytes);
+    const Bytes maze = MazeBytes(Mazes().front(), kDefaultMazeSeed);
+    const RunResult result = ExpectRoutineDecodes(unpacker, maze, "default maze");
+    const double perByte = static_cast<double>(result.tStates) / static_cast<double>(maze.size());
+    EXPECT_LE(perByte, unpacker.maxTStatesPerByte);
+    RecordProperty("bytes", static_cast<int>(Assembled(unpacker).bytes.size()));
+    RecordProperty("t_states_per_byte_x100", static_cast<int>(perByte * 100));
+}
+
+INSTANTIATE_TEST_SUITE_P(Routines, Z80Limits, ::testing::Values(kSmall, kFast),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-TEST(Z80Routine, IsAsLongAsItsHeaderSays) {
-    if (!HavePasmo()) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
-    std::ifstream file(ZXMAZE_DZX0_ASM);
-    const std::string text((std::istreambuf_iterator<char>(file)), {});
+std::size_t HeaderSize(const char* file) {
+    std::ifstream in(DataFile(file));
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
     std::smatch size;
-    ASSERT_TRUE(std::regex_search(text, size, std::regex("; ([0-9]+) bytes"))) << "no size in the header";
-    EXPECT_EQ(std::stoul(size[1].str()), Routine().size());
+    if (!std::regex_search(text, size, std::regex("; ([0-9]+) bytes"))) {
+        ADD_FAILURE() << "no size in the header of " << file;
+        return 0;
+    }
+    return std::stoul(size[1].str());
+}
+
+TEST(Z80Routines, AreAsLongAsTheirHeadersSay) {
+    if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+    for (const Unpacker& unpacker : {kSmall, kFast}) {
+        EXPECT_EQ(HeaderSize(unpacker.file), Assembled(unpacker).bytes.size()) << unpacker.file;
+    }
+}
+
+// The bytes of an Intel hex file from its lowest address to its highest, 0 in the gaps.
+Bytes IntelHexBytes(const std::string& hex, std::uint16_t* lowest) {
+    std::map<std::size_t, std::uint8_t> memory;
+    std::istringstream lines(hex);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.size() < 11 || line[0] != ':' || line.substr(7, 2) != "00") continue;
+        const auto count = std::stoul(line.substr(1, 2), nullptr, 16);
+        const auto address = std::stoul(line.substr(3, 4), nullptr, 16);
+        for (std::size_t index = 0; index < count; ++index) {
+            memory[address + index] = static_cast<std::uint8_t>(std::stoul(line.substr(9 + 2 * index, 2), nullptr, 16));
+        }
+    }
+    Bytes bytes;
+    if (memory.empty()) return bytes;
+    *lowest = static_cast<std::uint16_t>(memory.begin()->first);
+    bytes.resize(memory.rbegin()->first - *lowest + 1);
+    for (const auto& [address, byte] : memory) bytes[address - *lowest] = byte;
+    return bytes;
+}
+
+// The sdcc routine is data/dzx0.asm in another syntax: linked at the same address, the same bytes,
+// and so the same size and speed.
+TEST(Z80SdccRoutine, IsTheSmallRoutineByteForByte) {
+    if (!HaveTool("pasmo") || !HaveTool("sdasz80")) GTEST_SKIP() << "pasmo or sdcc is not installed (the test command installs them)";
+    TempDir dir;
+    ASSERT_TRUE(RunTool(dir, "sdasz80 -o dzx0.rel '" + DataFile("dzx0_sdcc.s") + "' && sdldz80 -n -i dzx0.ihx -b _CODE=" +
+                             std::to_string(kRoutine) + " dzx0.rel"));
+    std::uint16_t address = 0;
+    const Bytes bytes = IntelHexBytes(ReadFile(dir.Path() / "dzx0.ihx"), &address);
+    EXPECT_EQ(address, kRoutine);
+    EXPECT_EQ(bytes, Assembled(kSmall).bytes);
+    EXPECT_EQ(HeaderSize("dzx0_sdcc.s"), bytes.size());
+}
+
+// A C program built by sdcc -mz80 (its own start-up code, its calling convention) calls
+// dzx0(packed, out) and stops; memory at `out` then holds the data.
+TEST(Z80SdccRoutine, UnpacksInACProgramBuiltBySdcc) {
+    if (!HaveTool("sdcc")) GTEST_SKIP() << "sdcc is not installed (the test command installs it)";
+    constexpr std::uint16_t kOut = 0x8000;
+    const std::vector<StringCase> cases = {{"default maze", MazeBytes(Mazes().front(), kDefaultMazeSeed)},
+                                           {"far offset, long copy", RepeatAt(16384, 600, 3)}};
+    for (const StringCase& data : cases) {
+        const Bytes stream = CompressZx0(data.data);
+        std::string program = "void dzx0(const void *src, void *dst);\nstatic const unsigned char packed[] = {";
+        for (const std::uint8_t byte : stream) program += std::to_string(byte) + ",";
+        program += "};\n__at(" + std::to_string(kOut) + ") unsigned char out[" + std::to_string(data.data.size()) +
+                   "];\nvoid main(void) { dzx0(packed, out); }\n";
+        TempDir dir;
+        WriteFile(dir.Path() / "program.c", program);
+        ASSERT_TRUE(RunTool(dir, "sdasz80 -o dzx0.rel '" + DataFile("dzx0_sdcc.s") +
+                                 "' && sdcc -mz80 program.c dzx0.rel -o program.ihx"))
+            << data.name;
+        std::uint16_t lowest = 0;
+        const Bytes image = IntelHexBytes(ReadFile(dir.Path() / "program.ihx"), &lowest);
+        ASSERT_EQ(lowest, 0) << data.name;
+
+        auto machine = std::make_unique<Machine>();
+        std::copy(image.begin(), image.end(), machine->memory.begin());
+        Z80EX_CONTEXT* cpu = NewCpu(*machine);
+        long tStates = 0;
+        while (!z80ex_doing_halt(cpu) && tStates < 2000L * 65536) tStates += z80ex_step(cpu);
+        z80ex_destroy(cpu);
+        const Bytes out(machine->memory.begin() + kOut, machine->memory.begin() + kOut + data.data.size());
+        EXPECT_EQ(out, data.data) << data.name;
+    }
 }
 
 }  // namespace
