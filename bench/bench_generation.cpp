@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/default_host.hpp"
 #include "export/listing.hpp"
 #include "generator/maze_generator.hpp"
 #include "run/maze_run.hpp"
@@ -18,27 +19,6 @@
 
 namespace zxmaze {
 namespace {
-
-// The window's default texts; shows nothing.
-class DefaultHost : public RunInput, public RunDisplay {
-public:
-    std::string listingPath = "labirint.txt";
-    // The settings that differ from the defaults.
-    std::map<SettingField, std::string> changed;
-
-    std::string SettingText(SettingField field) const override {
-        const auto found = changed.find(field);
-        return found != changed.end() ? found->second : std::string(EntryOf(field).defaultText);
-    }
-    std::string CodeText(CodeField field) const override { return std::string(EntryOf(field).defaultText); }
-    FileCoding Coding() const override { return FileCoding::BytePerCell; }
-    bool StepByStep() const override { return false; }
-    std::string ListingPath() const override { return listingPath; }
-    void ShowPicture(const Picture&) override {}
-    void SetStatus(std::string_view) override {}
-    void ShowStep(std::string_view, const Picture&) override {}
-    void ShowError(std::string_view) override {}
-};
 
 // Says which kernels were measured.
 void LabelKernels(benchmark::State& state, const MazeGenerator& generator) {

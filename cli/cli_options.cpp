@@ -150,7 +150,9 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "PATH", "Output");
     kinds.optionalValue.emplace_back("--report");
     app.add_option("--report", raw.report,
-                   "After each run's line, facts about the maze as text, or as one line of JSON instead of the line "
+                   "After each run's line, facts about the maze (counts, regions, loops, diameter) as text, or as one "
+                   "line of JSON "
+                   "instead of the line "
                    "(default: none; text when given alone)")
         ->expected(0, 1)
         ->option_text("[=text|json]")

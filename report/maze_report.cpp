@@ -1,18 +1,12 @@
 #include "report/maze_report.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/cell_code.hpp"
+#include "report/open_cell_search.hpp"
 
 namespace zxmaze {
-namespace {
-
-struct Cell {
-    int x;
-    int y;
-};
-
-}  // namespace
 
 MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY) {
     MazeReport report;
@@ -21,68 +15,82 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
     report.bytesBytePerCell = report.columns * report.rows;
     report.bytesHalfBytePerCell = (report.columns + 1) / 2 * report.rows;
 
-    // A hall cell left closed keeps its number; a pillar placed on one changes it (unless the
-    // number was the pillar's own code, when the two cannot be told apart).
-    const auto unreached = [&](int x, int y) {
-        return IsHallNumber(grown.At(x, y)) && finished.At(x, y) == grown.At(x, y);
-    };
-    const auto open = [&](int x, int y) {
-        const std::uint8_t value = finished.At(x, y);
-        return (value == CellCode::Corridor || value == CellCode::Enemy || value == CellCode::Box) && !unreached(x, y);
-    };
-
+    // Cells by element, column by column as the grid keeps them; the open ones become the places
+    // of the searches, and the enemies and boxes are kept to find the unreachable ones.
+    OpenCellSearch search(report.columns, report.rows);
+    std::vector<int> openPlaces;
+    std::vector<int> enemyPlaces;
+    std::vector<int> boxPlaces;
+    openPlaces.reserve(static_cast<std::size_t>(report.columns * report.rows));
     for (int x = 0; x <= lastX; ++x) {
+        const std::uint8_t* const cells = finished.Cell(x, 0);
+        const std::uint8_t* const grownCells = grown.Cell(x, 0);
         for (int y = 0; y <= lastY; ++y) {
-            if (unreached(x, y)) {
+            // A hall cell left closed keeps its number; a pillar placed on one changes it (unless
+            // the number was the pillar's own code, when the two cannot be told apart).
+            const std::uint8_t value = cells[y];
+            if (IsHallNumber(grownCells[y]) && value == grownCells[y]) {
                 ++report.unreachedHall;
                 continue;
             }
-            switch (finished.At(x, y)) {
+            const int place = search.PlaceOf(x, y);
+            switch (value) {
                 case CellValue(CellCode::Corridor): ++report.corridor; break;
-                case CellValue(CellCode::Box): ++report.box; break;
-                case CellValue(CellCode::Wall2): ++report.wall2; break;
-                case CellValue(CellCode::Pillar): ++report.pillar; break;
-                case CellValue(CellCode::Enemy): ++report.enemy; break;
-                default: ++report.wall1; break;
+                case CellValue(CellCode::Box): boxPlaces.push_back(place); break;
+                case CellValue(CellCode::Enemy): enemyPlaces.push_back(place); break;
+                case CellValue(CellCode::Wall2): ++report.wall2; continue;
+                case CellValue(CellCode::Pillar): ++report.pillar; continue;
+                default: ++report.wall1; continue;
             }
+            search.Open(place);
+            openPlaces.push_back(place);
         }
+    }
+    report.enemy = static_cast<int>(enemyPlaces.size());
+    report.box = static_cast<int>(boxPlaces.size());
+
+    // Sides shared by two open cells, and the dead ends, from each cell's open neighbours.
+    const std::vector<std::int16_t>& blank = search.Blank();
+    const int stride = search.Stride();
+    int ends = 0;
+    for (const int place : openPlaces) {
+        const auto open = [&](int at) {
+            return blank[static_cast<std::size_t>(at)] != OpenCellSearch::kClosed ? 1 : 0;
+        };
+        const int neighbours = open(place - stride) + open(place + stride) + open(place - 1) + open(place + 1);
+        report.deadEnds += neighbours == 1 ? 1 : 0;
+        ends += neighbours;
     }
 
-    const auto openNeighbours = [&](int x, int y, auto visit) {
-        const Cell around[4] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        for (const Cell& cell : around) {
-            if (cell.x >= 0 && cell.x <= lastX && cell.y >= 0 && cell.y <= lastY && open(cell.x, cell.y)) visit(cell);
-        }
-    };
-    std::vector<bool> seen(static_cast<std::size_t>(kGridSize * kGridSize), false);
-    const auto index = [](int x, int y) { return static_cast<std::size_t>(x * kGridSize + y); };
-    std::vector<Cell> pending;
-    for (int x = 0; x <= lastX; ++x) {
-        for (int y = 0; y <= lastY; ++y) {
-            if (!open(x, y)) continue;
-            int neighbours = 0;
-            openNeighbours(x, y, [&](Cell) { ++neighbours; });
-            if (neighbours == 1) ++report.deadEnds;
-            if (seen[index(x, y)]) continue;
-            // A new region: flood it.
-            ++report.openRegions;
-            int size = 0;
-            seen[index(x, y)] = true;
-            pending.push_back({x, y});
-            while (!pending.empty()) {
-                const Cell cell = pending.back();
-                pending.pop_back();
-                ++size;
-                openNeighbours(cell.x, cell.y, [&](Cell next) {
-                    if (!seen[index(next.x, next.y)]) {
-                        seen[index(next.x, next.y)] = true;
-                        pending.push_back(next);
-                    }
-                });
-            }
-            if (size > report.largestRegion) report.largestRegion = size;
+    // Regions: a search from each open cell no earlier search reached. The largest keeps its cells
+    // and its distances from its first cell (the search's source), the diameter's first search.
+    std::vector<std::int16_t> distance = blank;
+    std::vector<int> largest;
+    for (const int place : openPlaces) {
+        if (distance[static_cast<std::size_t>(place)] != OpenCellSearch::kUnseen) continue;
+        ++report.openRegions;
+        const int reached = search.Search(place, distance);
+        if (reached > report.largestRegion) {
+            report.largestRegion = reached;
+            largest.assign(search.Reached(), search.Reached() + reached);
         }
     }
+    report.loops = ends / 2 - static_cast<int>(openPlaces.size()) + report.openRegions;
+    if (largest.empty()) return report;
+
+    std::vector<std::uint8_t> inLargest(blank.size(), 0);
+    for (const int place : largest) inLargest[static_cast<std::size_t>(place)] = 1;
+    for (const int place : enemyPlaces) report.unreachableEnemies += 1 - inLargest[static_cast<std::size_t>(place)];
+    for (const int place : boxPlaces) report.unreachableBoxes += 1 - inLargest[static_cast<std::size_t>(place)];
+    // Its cells in place order.
+    largest.clear();
+    for (const int place : openPlaces) {
+        if (inLargest[static_cast<std::size_t>(place)] != 0) largest.push_back(place);
+    }
+    const RegionDiameter diameter = FindRegionDiameter(search, largest, distance);
+    report.diameter = diameter.steps;
+    report.start = diameter.start;
+    report.exit = diameter.exit;
     return report;
 }
 
@@ -98,6 +106,12 @@ std::string ObjectsJson(const std::vector<MazeObject>& objects) {
     return json + "]";
 }
 
+// "[x, y]" (JSON: "[x,y]"), or "none" (JSON: null) for no cell.
+std::string PlaceText(CellPlace place, bool json) {
+    if (place.x < 0) return json ? "null" : "none";
+    return "[" + std::to_string(place.x) + (json ? "," : ", ") + std::to_string(place.y) + "]";
+}
+
 }  // namespace
 
 std::string FormatReportText(const MazeReport& r) {
@@ -106,7 +120,10 @@ std::string FormatReportText(const MazeReport& r) {
            ", type-1 wall " + n(r.wall1) + ", type-2 wall " + n(r.wall2) + ", pillar " + n(r.pillar) + ", enemy " +
            n(r.enemy) + ", box " + n(r.box) + ", unreached hall " + n(r.unreachedHall) + "\n" +
            "  open regions: " + n(r.openRegions) + ", largest " + n(r.largestRegion) + " cells\n" +
-           "  dead ends: " + n(r.deadEnds) + "\n" + "  data: " + n(r.bytesBytePerCell) + " bytes a byte per cell, " +
+           "  dead ends: " + n(r.deadEnds) + "\n" + "  level: loops " + n(r.loops) + ", diameter " + n(r.diameter) +
+           " steps from " + PlaceText(r.start, false) + " to " + PlaceText(r.exit, false) + ", enemies " + n(r.enemy) +
+           " (" + n(r.unreachableEnemies) + " unreachable), boxes " + n(r.box) + " (" + n(r.unreachableBoxes) +
+           " unreachable)\n" + "  data: " + n(r.bytesBytePerCell) + " bytes a byte per cell, " +
            n(r.bytesHalfBytePerCell) + " bytes a half-byte per cell\n" +
            (r.zx0Bytes > 0 ? "  compressed: " + n(r.zx0Bytes) + " bytes with zx0\n" : "");
 }
@@ -119,7 +136,11 @@ std::string FormatReportJson(const MazeReport& r, std::uint64_t seed, int maxNod
            ",\"wall2\":" + n(r.wall2) + ",\"pillar\":" + n(r.pillar) + ",\"enemy\":" + n(r.enemy) +
            ",\"box\":" + n(r.box) + ",\"unreached_hall\":" + n(r.unreachedHall) +
            "},\"open_regions\":" + n(r.openRegions) + ",\"largest_region\":" + n(r.largestRegion) +
-           ",\"dead_ends\":" + n(r.deadEnds) + ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) +
+           ",\"dead_ends\":" + n(r.deadEnds) + ",\"loops\":" + n(r.loops) + ",\"diameter\":" + n(r.diameter) +
+           ",\"start\":" + PlaceText(r.start, true) + ",\"exit\":" + PlaceText(r.exit, true) +
+           ",\"enemies\":" + n(r.enemy) + ",\"boxes\":" + n(r.box) +
+           ",\"unreachable_enemies\":" + n(r.unreachableEnemies) + ",\"unreachable_boxes\":" + n(r.unreachableBoxes) +
+           ",\"bytes\":{\"byte_per_cell\":" + n(r.bytesBytePerCell) +
            ",\"half_byte_per_cell\":" + n(r.bytesHalfBytePerCell) +
            (r.zx0Bytes > 0 ? ",\"zx0\":" + n(r.zx0Bytes) : "") + "}" +
            (objects ? ",\"objects\":" + ObjectsJson(*objects) : "") + "}\n";

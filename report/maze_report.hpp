@@ -5,6 +5,7 @@
 
 #include "core/maze_grid.hpp"
 #include "core/maze_objects.hpp"
+#include "report/region_diameter.hpp"
 
 namespace zxmaze {
 
@@ -24,6 +25,14 @@ struct MazeReport {
     int openRegions = 0;    // groups of open cells joined side by side (not corner to corner)
     int largestRegion = 0;  // cells in the largest of them
     int deadEnds = 0;       // open cells with exactly one open neighbour side by side
+    // The facts a level designer chooses by. The largest region is the first in reading order
+    // (rows from the top, each from the left) of those with the most cells.
+    int loops = 0;     // independent cycles of the open cells: sides shared - open cells + regions
+    int diameter = 0;  // the longest shortest path within the largest region, in steps
+    CellPlace start;   // a pair of cells of the largest region `diameter` apart (see RegionDiameter)
+    CellPlace exit;
+    int unreachableEnemies = 0;  // enemy cells outside the largest region
+    int unreachableBoxes = 0;    // box cells outside the largest region
     int bytesBytePerCell = 0;
     int bytesHalfBytePerCell = 0;
     int zx0Bytes = 0;  // the run's binary data compressed with ZX0, when asked for (0: not asked)

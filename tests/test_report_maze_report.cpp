@@ -68,16 +68,30 @@ TEST(MazeReport, FormatsTextAndJson) {
     report.largestRegion = 1;
     report.bytesBytePerCell = 6;
     report.bytesHalfBytePerCell = 4;
+    report.loops = 2;
+    report.diameter = 5;
+    report.start = {0, 1};
+    report.exit = {2, 0};
+    report.unreachableBoxes = 3;
     EXPECT_EQ(FormatReportText(report),
               "  size: 3 x 2 cells\n"
               "  cells: corridor 1, type-1 wall 5, type-2 wall 0, pillar 0, enemy 0, box 0, unreached hall 0\n"
               "  open regions: 1, largest 1 cells\n"
               "  dead ends: 0\n"
+              "  level: loops 2, diameter 5 steps from [0, 1] to [2, 0], enemies 0 (0 unreachable), boxes 0 (3 "
+              "unreachable)\n"
               "  data: 6 bytes a byte per cell, 4 bytes a half-byte per cell\n");
     EXPECT_EQ(FormatReportJson(report, 18446744073709551615ULL, 65535),
               "{\"seed\":18446744073709551615,\"max_nodes\":65535,\"columns\":3,\"rows\":2,\"cells\":{\"corridor\":1,\"wall1\":5,"
               "\"wall2\":0,\"pillar\":0,\"enemy\":0,\"box\":0,\"unreached_hall\":0},\"open_regions\":1,"
-              "\"largest_region\":1,\"dead_ends\":0,\"bytes\":{\"byte_per_cell\":6,\"half_byte_per_cell\":4}}\n");
+              "\"largest_region\":1,\"dead_ends\":0,\"loops\":2,\"diameter\":5,\"start\":[0,1],\"exit\":[2,0],"
+              "\"enemies\":0,\"boxes\":0,\"unreachable_enemies\":0,\"unreachable_boxes\":3,"
+              "\"bytes\":{\"byte_per_cell\":6,\"half_byte_per_cell\":4}}\n");
+    // A maze with no open cell has no start or exit.
+    report.start = {};
+    report.exit = {};
+    EXPECT_NE(FormatReportText(report).find("from none to none"), std::string::npos);
+    EXPECT_NE(FormatReportJson(report, 0, 0).find("\"start\":null,\"exit\":null"), std::string::npos);
 }
 
 TEST(MazeReport, AddsUpOnRealRuns) {

@@ -1,0 +1,62 @@
+// The facts of --report beside the run they describe: a default run without them, the facts of
+// default mazes alone, and the run with them.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/default_host.hpp"
+#include "generator/maze_generator.hpp"
+#include "report/maze_report.hpp"
+#include "run/maze_run.hpp"
+
+namespace zxmaze {
+namespace {
+
+void BM_DefaultRunWithoutFacts(benchmark::State& state) {
+    DefaultHost host;
+    MazeGenerator generator;
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        GenerateMaze(generator, host, host, seed++);
+        benchmark::DoNotOptimize(generator.Grid().Cell(0, 0));
+    }
+}
+BENCHMARK(BM_DefaultRunWithoutFacts)->Unit(benchmark::kMicrosecond);
+
+void BM_FactsOfDefaultMaze(benchmark::State& state) {
+    // Sixty-four mazes made beforehand, taken in turn, so no one maze's shape decides the figure.
+    DefaultHost host;
+    MazeGenerator generator;
+    std::vector<MazeGrid> finished;
+    std::vector<MazeGrid> grown;
+    for (std::uint64_t seed = 0; seed < 64; ++seed) {
+        GenerateMaze(generator, host, host, seed);
+        finished.push_back(generator.Grid());
+        grown.push_back(generator.GridAfterGrowth());
+    }
+    const auto& settings = generator.Settings();
+    std::size_t next = 0;
+    for (auto _ : state) {
+        const MazeReport report = AnalyseMaze(finished[next], grown[next], settings.LastX, settings.LastY);
+        benchmark::DoNotOptimize(report.diameter);
+        next = (next + 1) % finished.size();
+    }
+}
+BENCHMARK(BM_FactsOfDefaultMaze)->Unit(benchmark::kMicrosecond);
+
+void BM_DefaultRunWithFacts(benchmark::State& state) {
+    DefaultHost host;
+    MazeGenerator generator;
+    std::uint64_t seed = 0;
+    for (auto _ : state) {
+        GenerateMaze(generator, host, host, seed++);
+        const auto& settings = generator.Settings();
+        const MazeReport report =
+            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+        benchmark::DoNotOptimize(report.diameter);
+    }
+}
+BENCHMARK(BM_DefaultRunWithFacts)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zxmaze
