@@ -14,7 +14,7 @@ public:
 };
 
 // The groups of --help, in their order.
-inline constexpr const char* kHelpGroups[] = {"Maze shape", "Decoration", "Codes", "Output",
-                                              "Game data",  "Tiled maps", "Runs",  "Information"};
+inline constexpr const char* kHelpGroups[] = {"Maze shape", "Decoration", "Codes",  "Output",     "Game data",
+                                              "Tiled maps", "Runs",       "Search", "Information"};
 
 }  // namespace zxmaze

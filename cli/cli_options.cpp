@@ -9,6 +9,7 @@
 
 #include "cli/cli_help.hpp"
 #include "cli/message_text.hpp"
+#include "core/maze_error.hpp"
 #include "export/data_label.hpp"
 
 namespace zxmaze {
@@ -35,6 +36,10 @@ struct RawTexts {
     std::string pack;
     std::string tap;
     std::string org = std::to_string(kDefaultTapeStart);
+    std::string search;
+    std::string where;
+    std::string find;
+    std::string jobs;
 };
 
 // The declared option names by how they take values, for the workarounds.
@@ -202,6 +207,21 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
 
     text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N", "Runs");
     text("-n,--count", raw.count, "Runs in sequence, 1 or more; run k uses seed+k-1 (default 1)", "N", "Runs");
+
+    text("--search", raw.search,
+         "Look at N seeds from --seed on, each as a first run, and print the line (and --report) of each that "
+         "--where accepts, in seed order; files only with an output option, for matches only, {n} the match "
+         "number (default: no search)",
+         "N", "Search");
+    text("--where", raw.where,
+         "Which runs a search keeps: comparisons (< <= == != >= >) of report facts and integers, with && || ! "
+         "and parentheses, e.g. 'diameter >= 150 && unreachable_boxes == 0' (default: every run)",
+         "EXPR", "Search");
+    text("--find", raw.find, "Stop a search after its first K matches in seed order (default: no limit)", "K",
+         "Search");
+    text("--jobs", raw.jobs,
+         "Threads a search looks with, 1-1024; the output is the same for any number (default: one per core)", "J",
+         "Search");
     return kinds;
 }
 
@@ -329,6 +349,42 @@ std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOption
     return "";
 }
 
+// The search options: an empty text when they are fine, else the usage error.
+std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
+    if (app.count("--search") == 0) {
+        for (const char* name : {"--where", "--find", "--jobs"}) {
+            if (app.count(name) > 0) return std::string(name) + " needs --search";
+        }
+        return "";
+    }
+    const auto search = ParseUnsigned(Unwrap(raw.search));
+    if (!search || *search == 0) return "--search takes a number of seeds, 1 or more";
+    options.search = *search;
+    for (const char* name : {"--count", "--from-tmx"}) {
+        if (app.count(name) > 0) return std::string(name) + " cannot be given with --search";
+    }
+    if (app.count("--where") > 0) {
+        try {
+            options.where = FactFilter::Parse(Unwrap(raw.where));
+        } catch (const MazeError& error) {
+            return "--where: " + ShownText(error.what());
+        }
+    }
+    if (app.count("--find") > 0) {
+        options.find = ParseUnsigned(Unwrap(raw.find));
+        if (!options.find || *options.find == 0) return "--find takes a number of matches, 1 or more";
+    }
+    if (app.count("--jobs") > 0) {
+        const auto jobs = ParseUnsigned(Unwrap(raw.jobs));
+        if (!jobs || *jobs == 0 || *jobs > 1024) return "--jobs takes a number of threads from 1 to 1024";
+        options.jobs = static_cast<unsigned>(*jobs);
+    }
+    // Each match is a run: the outputs' checks count them as runs.
+    options.count = options.find.value_or(*options.search);
+    options.writeListing = app.count("--output") > 0;
+    return "";
+}
+
 // The parsed texts as options: the setting and code texts as they are, the rest checked.
 CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& raw) {
     for (auto& text : options.settingTexts) text = Unwrap(text);
@@ -365,6 +421,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
         }
     }
     if (const std::string problem = ConvertDataTexts(app, raw, options); !problem.empty()) return UsageError(problem);
+    if (const std::string problem = ConvertSearchTexts(app, raw, options); !problem.empty()) return UsageError(problem);
     if (app.count("--compress") > 0) {
         const std::string compression = Unwrap(raw.compress);
         if (compression != "zx0") return UsageError("--compress takes zx0, not '" + compression + "'");

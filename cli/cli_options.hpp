@@ -9,6 +9,7 @@
 #include "core/settings_table.hpp"
 #include "export/data_syntax.hpp"
 #include "export/tape_image.hpp"
+#include "report/fact_filter.hpp"
 
 namespace zxmaze {
 
@@ -37,6 +38,14 @@ struct CliOptions {
     std::optional<std::string> tap;
     unsigned tapeStart = kDefaultTapeStart;
     bool loader = false;  // a BASIC program before the tape's files that loads the first
+    // A search: this many seeds from --seed on, each as a first run; the runs --where accepts are
+    // printed, and written where an output option says so (the listing only with --output), until
+    // --find of them were found. --jobs threads look (0: one per core).
+    std::optional<std::uint64_t> search;
+    std::optional<FactFilter> where;
+    std::optional<std::uint64_t> find;
+    unsigned jobs = 0;
+    bool writeListing = true;
 };
 
 // The outcome of reading the arguments: either options to run, or a text to print and an exit

@@ -11,6 +11,8 @@
 #include "cli/map_files.hpp"
 #include "cli/message_text.hpp"
 #include "cli/run_writer.hpp"
+#include "cli/search_runs.hpp"
+#include "cli/seed_run.hpp"
 #include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
 #include "run/maze_run.hpp"
@@ -20,13 +22,6 @@ namespace {
 
 std::uint64_t ClockSeed() {
     return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
-
-// A run stopped by a setting: the message names the setting's option.
-std::string SettingMessage(const MazeError& error) {
-    std::string message;
-    if (const auto setting = error.Setting()) message += std::string(EntryOf(*setting).option) + ": ";
-    return CliErrorLine(message + ShownText(error.DisplayText()));
 }
 
 // A text as a JSON string; bytes that are not UTF-8 become U+FFFD.
@@ -76,25 +71,13 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (options.fromTmx) return RunFromMap(options, writer, err);
     const std::uint64_t seed = options.seed.value_or(ClockSeed());
+    if (options.search) return SearchSeeds(options, host, writer, seed, err);
 
     MazeGenerator generator;
     generator.SetRandomNodeMode(options.randomNode);
     for (std::uint64_t run = 1; run <= options.count; ++run) {
         const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
-        try {
-            GenerateMaze(generator, host, host, runSeed);
-        } catch (const MazeError& error) {
-            err << SettingMessage(error);
-            return 1;
-        }
-        const auto& settings = generator.Settings();
-        const FinishedMaze maze{generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
-                                generator.Preview()};
-        const std::string line = "seed " + std::to_string(runSeed) + ": " + host.Status();
-        const std::string jsonHead =
-            "\"seed\":" + std::to_string(runSeed) + ",\"max_nodes\":" + std::to_string(generator.State().MaxNodeCount);
-        const auto map = [&] { return FormatTmxMap(TilesOfRun(generator), PropertiesOfRun(options, runSeed)); };
-        if (!writer.WriteMaze(run, maze, line, jsonHead, map)) return 1;
+        if (!GenerateAndWrite(generator, host, writer, options, run, runSeed, err)) return 1;
     }
     return writer.Finish() ? 0 : 1;
 }

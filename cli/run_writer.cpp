@@ -20,7 +20,9 @@ namespace {
 
 // The files asked for, the listing first: it is written before the others, as the window writes it.
 std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
-    std::vector<RunOutput> outputs = {{OutputKind::Listing, "--output", options.output}};
+    std::vector<RunOutput> outputs;
+    // A search writes the listing only when --output asks for it.
+    if (options.writeListing) outputs.push_back({OutputKind::Listing, "--output", options.output});
     if (options.png) outputs.push_back({OutputKind::Picture, "--png", *options.png});
     if (options.bin) outputs.push_back({OutputKind::Binary, "--bin", *options.bin});
     if (options.tap) outputs.push_back({OutputKind::Tape, "--tap", *options.tap, tapeOnce});
@@ -91,7 +93,8 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
         err_ << CliErrorLine(ShownText(error.DisplayText()));
         return false;
     }
-    if (!Write(outputs_[0], run, files.listing)) return false;
+    const bool listing = !outputs_.empty() && outputs_[0].kind == OutputKind::Listing;
+    if (listing && !Write(outputs_[0], run, files.listing)) return false;
     // The listing is written: the run's line goes out now, whatever happens to its other files.
     const bool json = options_.report == CliOptions::Report::Json;
     if (!json) *lines_ << line << '\n';
@@ -109,7 +112,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
     }
     if (!Flushed(*lines_, err_)) return false;
     bool mapIsAFile = false;
-    for (std::size_t i = 1; i < outputs_.size(); ++i) {
+    for (std::size_t i = listing ? 1 : 0; i < outputs_.size(); ++i) {
         const RunOutput& output = outputs_[i];
         if (output.once) continue;
         std::string bytes;

@@ -15,6 +15,7 @@ public:
     DescriptorOutput(const DescriptorOutput&) = delete;
     DescriptorOutput& operator=(const DescriptorOutput&) = delete;
 
+    int Descriptor() const { return fd_; }
     // 0, or the errno of the first write that failed.
     int Error() const { return error_; }
 

@@ -1,5 +1,7 @@
 #include "generator/maze_generator.hpp"
 
+#include <algorithm>
+
 namespace zxmaze {
 
 void MazeGenerator::StartRun(std::uint64_t seed) {
@@ -13,6 +15,23 @@ void MazeGenerator::GrowMaze(GrowthObserver& observer) {
     PlaceHalls();
     GrowCorridors(observer);
     grown_ = grid_;
+    nodesUsed_ = std::max(nodesUsed_, state_.MaxNodeCount);
+}
+
+void MazeGenerator::Restart() {
+    const bool randomNode = state_.RandomNodeMode;
+    grid_ = MazeGrid();
+    grown_ = MazeGrid();
+    openTests_ = MazeGrid();
+    state_ = GeneratorState();
+    state_.RandomNodeMode = randomNode;
+    settings_ = GeneratorSettings();
+    picture_ = Picture();
+    random_ = RandomSource();
+    hallBounds_ = {};
+    // A run writes node entries up to its largest count and one past it at most.
+    nodes_.Clear(static_cast<std::size_t>(nodesUsed_) + 2);
+    nodesUsed_ = 0;
 }
 
 // Every cell of the maze becomes a type-1 wall, and is painted so; the rest of the grid is kept.

@@ -27,6 +27,11 @@ public:
     // the corridors; then keeps the grid as the corridors left it.
     void GrowMaze(GrowthObserver& observer);
 
+    // Back to what a new generator holds, as if it had made no run (the node mode and kernels are
+    // kept), without giving back its memory: for callers that make many first runs, such as a
+    // search over seeds, where each seed must make the maze it makes alone.
+    void Restart();
+
     // The node-choice mode: false grows the newest node, true sometimes a random one.
     void SetRandomNodeMode(bool on) { state_.RandomNodeMode = on; }
 
@@ -99,6 +104,8 @@ private:
     // Decoration: the top bytes of all its draws.
     std::vector<std::uint8_t> decorationDraws_;
     KernelChoice kernels_ = DefaultKernelChoice();
+    // The most nodes any run since the start or the last Restart listed: the entries it may have left.
+    std::uint16_t nodesUsed_ = 0;
     // By hall number: the rectangle each hall of this run was marked in, cut to the maze. Every
     // cell holding a hall's number lies in it, so CarveHall scans only that, in the same order.
     std::array<HallBounds, 256> hallBounds_{};

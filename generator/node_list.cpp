@@ -9,6 +9,11 @@ void NodeList::Reset(std::uint8_t x, std::uint8_t y) {
     entries_[1] = {x, y};
 }
 
+void NodeList::Clear(std::size_t count) {
+    count_ = 0;
+    std::fill_n(entries_.begin(), std::min(count, entries_.size()), Node{});
+}
+
 void NodeList::Remove(std::uint16_t k) {
     count_ = static_cast<std::uint16_t>(count_ - 1);
     if (k <= count_) {

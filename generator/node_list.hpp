@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,8 @@ public:
         count_ = static_cast<std::uint16_t>(count_ + 1);
         entries_[count_] = {x, y};
     }
+    // Empty, with entries 0 to count - 1 back to zero as in a new list.
+    void Clear(std::size_t count);
     // Removes node k (1 <= k <= Count()), keeping the order of the others.
     void Remove(std::uint16_t k);
 

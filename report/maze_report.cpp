@@ -8,7 +8,7 @@
 
 namespace zxmaze {
 
-MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY) {
+MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter) {
     MazeReport report;
     report.columns = lastX + 1;
     report.rows = lastY + 1;
@@ -82,6 +82,7 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
     for (const int place : largest) inLargest[static_cast<std::size_t>(place)] = 1;
     for (const int place : enemyPlaces) report.unreachableEnemies += 1 - inLargest[static_cast<std::size_t>(place)];
     for (const int place : boxPlaces) report.unreachableBoxes += 1 - inLargest[static_cast<std::size_t>(place)];
+    if (!withDiameter) return report;
     // Its cells in place order.
     largest.clear();
     for (const int place : openPlaces) {

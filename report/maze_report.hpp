@@ -40,7 +40,8 @@ struct MazeReport {
 
 // `finished` is the grid after the run; `grown` the grid after the corridors grew, before the
 // decoration, where every cell still closed by a hall number is a hall no corridor reached.
-MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY);
+// Without `withDiameter`, the diameter, start and exit (most of the cost) are left out.
+MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
 
 // Plain lines, each starting with two spaces and ending with a line feed.
 std::string FormatReportText(const MazeReport& report);

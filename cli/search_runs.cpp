@@ -1,0 +1,209 @@
+#include "cli/search_runs.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "cli/message_text.hpp"
+#include "cli/seed_run.hpp"
+#include "cli/standard_output.hpp"
+#include "core/maze_error.hpp"
+#include "generator/maze_generator.hpp"
+#include "report/maze_report.hpp"
+#include "run/maze_run.hpp"
+#include "run/settings_intake.hpp"
+
+namespace zxmaze {
+namespace {
+
+// The threads take seeds in blocks: a block is what a thread claims, looks at and hands over at
+// once, so the threads meet (an atomic counter, a lock) once per block, never per seed.
+constexpr std::uint64_t kBlockSeeds = 64;
+
+// The matches of one block, handed from the thread that looked to the one that prints them.
+struct Block {
+    std::vector<std::uint64_t> matches;  // as offsets from the first seed
+    bool done = false;
+};
+
+// Whether --where accepts the run of `seed`, made on `generator` as a first run.
+bool Accepted(MazeGenerator& generator, CliHost& host, const FactFilter& where, std::uint64_t seed) {
+    generator.Restart();
+    GenerateMaze(generator, host, host, seed);
+    const auto& settings = generator.Settings();
+    const MazeReport report = AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
+                                          where.NeedsDiameter());
+    return where.Accepts(FactValuesOf(report, seed, generator.State().MaxNodeCount));
+}
+
+// The line on stderr that says how far a search got, when stderr is a terminal: redrawn at most
+// ten times a second, and wiped before a run's line is printed and at the end.
+class Progress {
+public:
+    Progress(std::ostream& err, std::uint64_t total) : err_(err), total_(total) {
+        const auto* device = dynamic_cast<const DescriptorOutput*>(err.rdbuf());
+        shown_ = device != nullptr && ::isatty(device->Descriptor()) == 1;
+    }
+
+    void Show(std::uint64_t looked, std::uint64_t matches) {
+        if (!shown_) return;
+        const auto now = Clock::now();
+        if (drawn_ && now - last_ < std::chrono::milliseconds(100)) return;
+        last_ = now;
+        drawn_ = true;
+        const double seconds = std::chrono::duration<double>(now - begin_).count();
+        const double rate = seconds > 0 ? static_cast<double>(looked) / seconds : 0;
+        std::ostringstream line;
+        line << "\rsearched " << looked << " of " << total_ << " seeds, " << matches
+             << (matches == 1 ? " match, " : " matches, ") << static_cast<std::uint64_t>(rate) << " seeds/s";
+        if (rate > 0)
+            line << ", " << static_cast<std::uint64_t>(static_cast<double>(total_ - looked) / rate) << " s left";
+        err_ << line.str() << "\x1b[K" << std::flush;
+    }
+    void Wipe() {
+        if (!drawn_) return;
+        err_ << "\r\x1b[K" << std::flush;
+        drawn_ = false;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::ostream& err_;
+    std::uint64_t total_;
+    bool shown_ = false;
+    bool drawn_ = false;
+    Clock::time_point begin_ = Clock::now();
+    Clock::time_point last_;
+};
+
+}  // namespace
+
+int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std::uint64_t firstSeed,
+                std::ostream& err) {
+    // Settings that cannot make a maze stop the search before it starts, as they would stop a run.
+    try {
+        GeneratorSettings settings;
+        ReadSettings(host, settings);
+    } catch (const MazeError& error) {
+        err << SettingMessage(error);
+        return 1;
+    }
+    const std::uint64_t total = *options.search;
+    const std::uint64_t blocks = (total - 1) / kBlockSeeds + 1;
+    const unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1U, std::thread::hardware_concurrency());
+    const auto threads = static_cast<unsigned>(std::min<std::uint64_t>(jobs, blocks));
+    // The threads run at most this many blocks ahead of the one printed.
+    const std::uint64_t ring = 4 * static_cast<std::uint64_t>(threads);
+
+    std::vector<Block> slots(ring);
+    std::atomic<std::uint64_t> nextBlock{0};
+    std::atomic<std::uint64_t> looked{0};
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::uint64_t printed = 0;  // blocks taken by the printer; guarded by `mutex`, as are the next two
+    bool stop = false;
+    bool outOfMemory = false;
+
+    const auto look = [&] {
+        std::ostringstream unused;  // a generated run shows no error: it throws
+        CliHost ownHost(options, unused);
+        MazeGenerator generator;
+        generator.SetRandomNodeMode(options.randomNode);
+        std::vector<std::uint64_t> matches;
+        try {
+            for (;;) {
+                const std::uint64_t block = nextBlock.fetch_add(1);
+                if (block >= blocks) return;
+                {
+                    std::unique_lock lock(mutex);
+                    changed.wait(lock, [&] { return stop || block < printed + ring; });
+                    if (stop) return;
+                }
+                matches.clear();
+                const std::uint64_t first = block * kBlockSeeds;
+                const std::uint64_t end = std::min(total, first + kBlockSeeds);
+                for (std::uint64_t offset = first; offset < end; ++offset) {
+                    // Without --where every run is a match, made once, by the printer.
+                    if (!options.where || Accepted(generator, ownHost, *options.where, firstSeed + offset)) {
+                        matches.push_back(offset);
+                    }
+                }
+                looked += end - first;
+                {
+                    std::lock_guard lock(mutex);
+                    slots[block % ring].matches.swap(matches);
+                    slots[block % ring].done = true;
+                }
+                changed.notify_all();
+            }
+        } catch (const std::bad_alloc&) {
+            {
+                std::lock_guard lock(mutex);
+                outOfMemory = true;
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> pool;
+    pool.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(look);
+
+    // The printer: the blocks in order, and in each its matches, each made again on a generator of
+    // its own and written as any run is.
+    Progress progress(err, total);
+    MazeGenerator generator;
+    generator.SetRandomNodeMode(options.randomNode);
+    std::uint64_t found = 0;
+    int status = 0;
+    const auto enough = [&] { return options.find && found >= *options.find; };
+    for (std::uint64_t block = 0; block < blocks && status == 0 && !enough(); ++block) {
+        std::vector<std::uint64_t> matches;
+        {
+            std::unique_lock lock(mutex);
+            Block& slot = slots[block % ring];
+            while (!slot.done && !outOfMemory) {
+                changed.wait_for(lock, std::chrono::milliseconds(100));
+                progress.Show(looked, found);
+            }
+            if (!slot.done) {
+                err << CliErrorLine("out of memory");
+                status = 1;
+                break;
+            }
+            matches.swap(slot.matches);
+            slot.done = false;
+            printed = block + 1;
+        }
+        changed.notify_all();
+        for (const std::uint64_t offset : matches) {
+            if (enough()) break;
+            ++found;
+            progress.Wipe();
+            generator.Restart();
+            if (!GenerateAndWrite(generator, host, writer, options, found, firstSeed + offset, err)) {
+                status = 1;
+                break;
+            }
+        }
+        progress.Show(looked, found);
+    }
+    {
+        std::lock_guard lock(mutex);
+        stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& thread : pool) thread.join();
+    progress.Wipe();
+    // What holds every match (a pack, one tape) is written when there is one.
+    if (status == 0 && found > 0 && !writer.Finish()) status = 1;
+    return status;
+}
+
+}  // namespace zxmaze

@@ -1,0 +1,221 @@
+#include "report/fact_filter.hpp"
+
+#include <algorithm>
+
+#include "core/maze_error.hpp"
+
+namespace zxmaze {
+namespace {
+
+constexpr std::array<std::string_view, kFactCount> kFactNames = {
+    "seed",  "max_nodes", "columns", "rows",  "open_regions",        "largest_region",    "dead_ends",
+    "loops", "diameter",  "enemies", "boxes", "unreachable_enemies", "unreachable_boxes",
+};
+
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string FactList() {
+    std::string list;
+    for (const std::string_view name : kFactNames) list += (list.empty() ? "" : ", ") + std::string(name);
+    return list;
+}
+
+// A recursive descent over the text, one call per level of nesting, appending each comparison and
+// operator in postfix order as it completes.
+class Parser {
+public:
+    Parser(std::string_view text, std::vector<FactFilter::Step>& program) : text_(text), program_(program) {}
+
+    void ParseAll() {
+        ParseOr(0);
+        SkipSpaces();
+        if (at_ < text_.size()) {
+            Fail("unexpected '" + std::string(text_.substr(at_, 1)) + "'", "; a comparison is followed by &&, || or the end");
+        }
+    }
+
+private:
+    using Op = FactFilter::Op;
+
+    // `what` is wrong where the parser stands: the message says where, then `hint`.
+    [[noreturn]] void Fail(const std::string& what, const std::string& hint = "") const {
+        const std::string where = at_ >= text_.size() ? "at the end" : "at character " + std::to_string(at_ + 1);
+        throw MazeError(what + " " + where + " of '" + std::string(text_) + "'" + hint);
+    }
+
+    void SkipSpaces() {
+        while (at_ < text_.size() && (text_[at_] == ' ' || text_[at_] == '\t')) ++at_;
+    }
+    bool Take(std::string_view token) {
+        SkipSpaces();
+        if (text_.substr(at_, token.size()) != token) return false;
+        at_ += token.size();
+        return true;
+    }
+
+    void ParseOr(int depth) {
+        ParseAnd(depth);
+        while (Take("||")) {
+            ParseAnd(depth);
+            program_.push_back({Op::Or, {}, {}});
+        }
+    }
+    void ParseAnd(int depth) {
+        ParseUnary(depth);
+        while (Take("&&")) {
+            ParseUnary(depth);
+            program_.push_back({Op::And, {}, {}});
+        }
+    }
+    void ParseUnary(int depth) {
+        SkipSpaces();
+        const bool negated = at_ < text_.size() && text_[at_] == '!' && text_.substr(at_, 2) != "!=";
+        const bool grouped = at_ < text_.size() && text_[at_] == '(';
+        if (negated || grouped) {
+            if (depth >= FactFilter::kMaxNesting) {
+                Fail("nesting deeper than " + std::to_string(FactFilter::kMaxNesting) + " levels");
+            }
+            ++at_;
+            if (negated) {
+                ParseUnary(depth + 1);
+                program_.push_back({Op::Not, {}, {}});
+            } else {
+                ParseOr(depth + 1);
+                if (!Take(")")) Fail("a ')' missing");
+            }
+            return;
+        }
+        FactFilter::Step step{Op::Less, ParseOperand(), {}};
+        step.op = ParseComparison();
+        step.right = ParseOperand();
+        program_.push_back(step);
+    }
+    Op ParseComparison() {
+        SkipSpaces();
+        static constexpr std::pair<std::string_view, Op> kComparisons[] = {
+            {"<=", Op::LessEqual}, {">=", Op::GreaterEqual}, {"==", Op::Equal},
+            {"!=", Op::NotEqual},  {"<", Op::Less},          {">", Op::Greater},
+        };
+        for (const auto& [token, op] : kComparisons) {
+            if (Take(token)) return op;
+        }
+        Fail("a comparison (<, <=, ==, !=, >=, >) missing");
+    }
+    FactFilter::Operand ParseOperand() {
+        SkipSpaces();
+        FactFilter::Operand operand;
+        const std::size_t begin = at_;
+        if (at_ < text_.size() && IsNameStart(text_[at_])) {
+            while (at_ < text_.size() && (IsNameStart(text_[at_]) || IsDigit(text_[at_]))) ++at_;
+            const std::string_view name = text_.substr(begin, at_ - begin);
+            const auto known = std::find(kFactNames.begin(), kFactNames.end(), name);
+            if (known == kFactNames.end()) {
+                at_ = begin;
+                Fail("unknown fact '" + std::string(name) + "'", "; the facts are " + FactList());
+            }
+            operand.isFact = true;
+            operand.fact = static_cast<Fact>(known - kFactNames.begin());
+            return operand;
+        }
+        if (at_ < text_.size() && text_[at_] == '-') {
+            operand.negative = true;
+            ++at_;
+        }
+        if (at_ >= text_.size() || !IsDigit(text_[at_])) {
+            at_ = begin;
+            Fail("a fact or an integer missing");
+        }
+        for (; at_ < text_.size() && IsDigit(text_[at_]); ++at_) {
+            const auto digit = static_cast<std::uint64_t>(text_[at_] - '0');
+            if (operand.magnitude > (UINT64_MAX - digit) / 10) {
+                at_ = begin;
+                Fail("an integer beyond 18446744073709551615");
+            }
+            operand.magnitude = operand.magnitude * 10 + digit;
+        }
+        operand.negative = operand.negative && operand.magnitude != 0;
+        return operand;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    std::vector<FactFilter::Step>& program_;
+};
+
+// -1, 0 or 1 as `a` is below, equal to or above `b`.
+int Compare(const FactFilter::Operand& a, const FactFilter::Operand& b, const FactValues& values) {
+    const auto value = [&](const FactFilter::Operand& operand) {
+        return operand.isFact ? values[static_cast<std::size_t>(operand.fact)] : operand.magnitude;
+    };
+    const bool aNegative = !a.isFact && a.negative;
+    const bool bNegative = !b.isFact && b.negative;
+    if (aNegative != bNegative) return aNegative ? -1 : 1;
+    const std::uint64_t aValue = value(a);
+    const std::uint64_t bValue = value(b);
+    const int order = aValue < bValue ? -1 : (aValue > bValue ? 1 : 0);
+    return aNegative ? -order : order;
+}
+
+}  // namespace
+
+std::string_view FactName(Fact fact) { return kFactNames[static_cast<std::size_t>(fact)]; }
+
+FactValues FactValuesOf(const MazeReport& report, std::uint64_t seed, int maxNodes) {
+    const auto n = [](int value) { return static_cast<std::uint64_t>(value); };
+    return {seed,
+            n(maxNodes),
+            n(report.columns),
+            n(report.rows),
+            n(report.openRegions),
+            n(report.largestRegion),
+            n(report.deadEnds),
+            n(report.loops),
+            n(report.diameter),
+            n(report.enemy),
+            n(report.box),
+            n(report.unreachableEnemies),
+            n(report.unreachableBoxes)};
+}
+
+FactFilter FactFilter::Parse(std::string_view text) {
+    FactFilter filter;
+    Parser(text, filter.program_).ParseAll();
+    return filter;
+}
+
+bool FactFilter::Accepts(const FactValues& values) const {
+    // The program is postfix and well formed, so the stack never holds more than its length.
+    std::vector<bool> stack;
+    for (const Step& step : program_) {
+        if (step.op == Op::Not) {
+            stack.back() = !stack.back();
+            continue;
+        }
+        if (step.op == Op::And || step.op == Op::Or) {
+            const bool right = stack.back();
+            stack.pop_back();
+            stack.back() = step.op == Op::And ? (stack.back() && right) : (stack.back() || right);
+            continue;
+        }
+        const int order = Compare(step.left, step.right, values);
+        switch (step.op) {
+            case Op::Less: stack.push_back(order < 0); break;
+            case Op::LessEqual: stack.push_back(order <= 0); break;
+            case Op::Equal: stack.push_back(order == 0); break;
+            case Op::NotEqual: stack.push_back(order != 0); break;
+            case Op::GreaterEqual: stack.push_back(order >= 0); break;
+            default: stack.push_back(order > 0); break;
+        }
+    }
+    return stack.empty() || stack.back();
+}
+
+bool FactFilter::NeedsDiameter() const {
+    return std::any_of(program_.begin(), program_.end(), [](const Step& step) {
+        return (step.left.isFact && step.left.fact == Fact::Diameter) ||
+               (step.right.isFact && step.right.fact == Fact::Diameter);
+    });
+}
+
+}  // namespace zxmaze

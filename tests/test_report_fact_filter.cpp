@@ -1,0 +1,120 @@
+// --where's conditions on the report facts: what they accept over a table of expressions, and the
+// messages of the ones that are refused, which say what is wrong and where.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/maze_error.hpp"
+#include "report/fact_filter.hpp"
+
+namespace zxmaze {
+namespace {
+
+// One run's facts: diameter 150, loops 3, dead ends 250, no unreachable box, seed 2^64 - 1.
+FactValues Facts() {
+    MazeReport report;
+    report.columns = 128;
+    report.rows = 64;
+    report.diameter = 150;
+    report.loops = 3;
+    report.deadEnds = 250;
+    report.enemy = 7;
+    report.unreachableEnemies = 1;
+    return FactValuesOf(report, 18446744073709551615ULL, 1300);
+}
+
+TEST(FactFilter, AcceptsAsTheExpressionSays) {
+    const struct {
+        const char* text;
+        bool accepted;
+    } cases[] = {
+        {"unreachable_boxes == 0 && diameter >= 150 && dead_ends <= 250", true},
+        {"diameter > 150", false},
+        {"diameter >= 150", true},
+        {"diameter < 151 && diameter <= 150 && diameter != 149 && diameter == 150", true},
+        {"150 == diameter", true},
+        {"loops < dead_ends", true},
+        {"!(loops == 3)", false},
+        {"!!(loops == 3)", true},
+        {"! loops != 3", true},  // ! takes the comparison after it
+        {"loops == 0 || diameter > 100 && dead_ends < 10", false},  // && binds tighter than ||
+        {"(loops == 0 || diameter > 100) && dead_ends > 10", true},
+        {"loops == 3 || diameter > 1000 && dead_ends < 10", true},
+        {"seed == 18446744073709551615 && max_nodes == 1300 && columns == 128 && rows == 64", true},
+        {"loops > -1 && -5 < loops && -3 == -3 && -0 == 0", true},
+        {"loops < -1", false},
+        {"\tloops\t==3", true},
+        {"((((loops == 3))))", true},
+    };
+    for (const auto& expression : cases) {
+        EXPECT_EQ(FactFilter::Parse(expression.text).Accepts(Facts()), expression.accepted) << expression.text;
+    }
+}
+
+TEST(FactFilter, RefusesWithWhatAndWhere) {
+    const struct {
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"", "a fact or an integer missing at the end of ''"},
+        {"diamter >= 150", "unknown fact 'diamter' at character 1 of 'diamter >= 150'; the facts are seed, max_nodes, "
+                           "columns, rows, open_regions, largest_region, dead_ends, loops, diameter, enemies, boxes, "
+                           "unreachable_enemies, unreachable_boxes"},
+        {"loops", "a comparison (<, <=, ==, !=, >=, >) missing at the end of 'loops'"},
+        {"loops = 3", "a comparison (<, <=, ==, !=, >=, >) missing at character 7 of 'loops = 3'"},
+        {"loops == ", "a fact or an integer missing at the end of 'loops == '"},
+        {"loops == 3 &", "unexpected '&' at character 12 of 'loops == 3 &'; a comparison is followed by &&, || or "
+                         "the end"},
+        {"loops == 3 && ", "a fact or an integer missing at the end of 'loops == 3 && '"},
+        {"(loops == 3", "a ')' missing at the end of '(loops == 3'"},
+        {"loops == 3)", "unexpected ')' at character 11 of 'loops == 3)'; a comparison is followed by &&, || or the "
+                        "end"},
+        {"enemies > unreachable_enemies + 0",
+         "unexpected '+' at character 31 of 'enemies > unreachable_enemies + 0'; a comparison is followed by &&, || "
+         "or the end"},
+        {"loops == 18446744073709551616", "an integer beyond 18446744073709551615 at character 10 of "
+                                          "'loops == 18446744073709551616'"},
+        {"loops == - 3", "a fact or an integer missing at character 10 of 'loops == - 3'"},
+        {"(diameter) > 3", "a comparison (<, <=, ==, !=, >=, >) missing at character 10 of '(diameter) > 3'"},
+    };
+    for (const auto& expression : cases) {
+        try {
+            FactFilter::Parse(expression.text);
+            ADD_FAILURE() << "accepted: " << expression.text;
+        } catch (const MazeError& error) {
+            EXPECT_EQ(std::string(error.what()), expression.message);
+        }
+    }
+}
+
+// Input decides how deep the parser goes: nesting is refused past its limit, not followed until
+// the stack runs out.
+TEST(FactFilter, NestingHasALimit) {
+    const auto nested = [](int levels, const std::string& open) {
+        std::string text;
+        for (int i = 0; i < levels; ++i) text += open;
+        text += "loops == 3";
+        if (open == "(") text += std::string(static_cast<std::size_t>(levels), ')');
+        return text;
+    };
+    EXPECT_TRUE(FactFilter::Parse(nested(FactFilter::kMaxNesting, "(")).Accepts(Facts()));
+    EXPECT_TRUE(FactFilter::Parse(nested(FactFilter::kMaxNesting, "!")).Accepts(Facts()));  // an even number
+    for (const std::string open : {"(", "!"}) {
+        try {
+            FactFilter::Parse(nested(100000, open));
+            ADD_FAILURE() << "accepted " << open;
+        } catch (const MazeError& error) {
+            EXPECT_NE(std::string(error.what()).find("nesting deeper than 100 levels at character 101 of"),
+                      std::string::npos)
+                << error.what();
+        }
+    }
+}
+
+TEST(FactFilter, SaysWhenTheDiameterIsNeeded) {
+    EXPECT_TRUE(FactFilter::Parse("loops > 1 || !(3 < diameter)").NeedsDiameter());
+    EXPECT_FALSE(FactFilter::Parse("loops > 1 && dead_ends < 300").NeedsDiameter());
+}
+
+}  // namespace
+}  // namespace zxmaze
