@@ -1,0 +1,49 @@
+// zxmaze-cli --search as a user runs it, in-process, with --jobs 1 and 2 side by side: seeds looked
+// at per second (wall clock, since the threads are the point). Two conditions that each accept about
+// one seed in a hundred: one on counts and regions alone, one on the diameter, the costly fact.
+#include <benchmark/benchmark.h>
+
+#include <sstream>
+#include <string>
+
+#include "cli/run_cli.hpp"
+
+namespace zxmaze {
+namespace {
+
+void Search(benchmark::State& state, const char* where) {
+    const std::string jobs = std::to_string(state.range(0));
+    const std::string seeds = std::to_string(state.range(1));
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCli({"--seed", "1", "--search", seeds, "--where", where, "--jobs", jobs}, out, err);
+        if (status != 0) state.SkipWithError(err.str().c_str());
+        benchmark::DoNotOptimize(out.str().size());
+    }
+    state.counters["seeds/s"] = benchmark::Counter(
+        static_cast<double>(state.range(1)) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["seeds/s/thread"] =
+        benchmark::Counter(static_cast<double>(state.range(1)) * static_cast<double>(state.iterations()) /
+                               static_cast<double>(state.range(0)),
+                           benchmark::Counter::kIsRate);
+}
+
+void BM_SearchOnCounts(benchmark::State& state) { Search(state, "dead_ends <= 262 && unreachable_boxes == 0"); }
+BENCHMARK(BM_SearchOnCounts)
+    ->Args({1, 100000})
+    ->Args({2, 100000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+void BM_SearchOnDiameter(benchmark::State& state) { Search(state, "diameter >= 920"); }
+BENCHMARK(BM_SearchOnDiameter)
+    ->Args({1, 10000})
+    ->Args({2, 10000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace zxmaze
