@@ -31,7 +31,8 @@ public:
         ParseOr(0);
         SkipSpaces();
         if (at_ < text_.size()) {
-            Fail("unexpected '" + std::string(text_.substr(at_, 1)) + "'", "; a comparison is followed by &&, || or the end");
+            Fail("unexpected '" + std::string(text_.substr(at_, 1)) + "'",
+                 "; a comparison is followed by &&, || or the end");
         }
     }
 
