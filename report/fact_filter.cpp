@@ -12,6 +12,20 @@ constexpr std::array<std::string_view, kFactCount> kFactNames = {
     "loops", "diameter",  "enemies", "boxes", "unreachable_enemies", "unreachable_boxes",
 };
 
+// `text` for a message, which ends at a NUL byte: each one is shown as \x00, as the CLI shows other
+// control characters.
+std::string Quoted(std::string_view text) {
+    std::string quoted = "'";
+    for (const char c : text) {
+        if (c == '\0') {
+            quoted += "\\x00";
+        } else {
+            quoted += c;
+        }
+    }
+    return quoted + "'";
+}
+
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -31,8 +45,7 @@ public:
         ParseOr(0);
         SkipSpaces();
         if (at_ < text_.size()) {
-            Fail("unexpected '" + std::string(text_.substr(at_, 1)) + "'",
-                 "; a comparison is followed by &&, || or the end");
+            Fail("unexpected " + Quoted(text_.substr(at_, 1)), "; a comparison is followed by &&, || or the end");
         }
     }
 
@@ -42,7 +55,7 @@ private:
     // `what` is wrong where the parser stands: the message says where, then `hint`.
     [[noreturn]] void Fail(const std::string& what, const std::string& hint = "") const {
         const std::string where = at_ >= text_.size() ? "at the end" : "at character " + std::to_string(at_ + 1);
-        throw MazeError(what + " " + where + " of '" + std::string(text_) + "'" + hint);
+        throw MazeError(what + " " + where + " of " + Quoted(text_) + hint);
     }
 
     void SkipSpaces() {

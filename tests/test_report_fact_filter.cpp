@@ -87,6 +87,18 @@ TEST(FactFilter, RefusesWithWhatAndWhere) {
     }
 }
 
+// A message ends at its first NUL byte, so a NUL in the condition is shown, not let cut it short
+// (found by fuzzing).
+TEST(FactFilter, ShowsANulByteInItsMessage) {
+    try {
+        FactFilter::Parse(std::string("loops > 1\0 < 2", 15));
+        ADD_FAILURE() << "accepted";
+    } catch (const MazeError& error) {
+        EXPECT_EQ(std::string(error.what()), "unexpected '\\x00' at character 10 of 'loops > 1\\x00 < 2'; a comparison "
+                                             "is followed by &&, || or the end");
+    }
+}
+
 // Input decides how deep the parser goes: nesting is refused past its limit, not followed until
 // the stack runs out.
 TEST(FactFilter, NestingHasALimit) {
