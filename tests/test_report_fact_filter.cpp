@@ -91,7 +91,7 @@ TEST(FactFilter, RefusesWithWhatAndWhere) {
 // (found by fuzzing).
 TEST(FactFilter, ShowsANulByteInItsMessage) {
     try {
-        FactFilter::Parse(std::string("loops > 1\0 < 2", 15));
+        FactFilter::Parse(std::string("loops > 1\0 < 2", 14));
         ADD_FAILURE() << "accepted";
     } catch (const MazeError& error) {
         EXPECT_EQ(std::string(error.what()), "unexpected '\\x00' at character 10 of 'loops > 1\\x00 < 2'; a comparison "
