@@ -24,8 +24,10 @@
 
 #include "cli/cli_options.hpp"
 #include "cli/run_cli.hpp"
+#include "core/maze_error.hpp"
 #include "export/data_label.hpp"
 #include "fuzz/fuzz_host.hpp"
+#include "report/fact_filter.hpp"
 
 namespace zxmaze::fuzz {
 namespace {
@@ -38,7 +40,8 @@ const char* const kSettingNames[12] = {"--columns",  "--rows",         "--keep-c
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2",    "--code-enemy", "--code-box"};
 const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png", "--bin", "--label",
-                                                "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx"};
+                                                "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx",
+                                                "--search", "--where", "--find",   "--jobs"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
@@ -186,6 +189,37 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         if (!start || *start < 16384 || *start > 65535 || (options.loader && *start < 24077)) return std::nullopt;
         options.tapeStart = static_cast<unsigned>(*start);
     }
+    // A search: --where, --find and --jobs only with it, --count and --from-tmx never; --where's
+    // own syntax has a fuzz target of its own, so its parser decides here.
+    if (values.count("--search") == 0) {
+        for (const char* name : {"--where", "--find", "--jobs"}) {
+            if (values.count(name) > 0) return std::nullopt;
+        }
+    } else {
+        const auto search = Digits(values["--search"]);
+        if (!search || *search == 0 || values.count("--count") > 0 || values.count("--from-tmx") > 0) {
+            return std::nullopt;
+        }
+        options.search = *search;
+        if (values.count("--where") > 0) {
+            try {
+                options.where = FactFilter::Parse(values["--where"]);
+            } catch (const MazeError&) {
+                return std::nullopt;
+            }
+        }
+        if (values.count("--find") > 0) {
+            options.find = Digits(values["--find"]);
+            if (!options.find || *options.find == 0) return std::nullopt;
+        }
+        if (values.count("--jobs") > 0) {
+            const auto jobs = Digits(values["--jobs"]);
+            if (!jobs || *jobs == 0 || *jobs > 1024) return std::nullopt;
+            options.jobs = static_cast<unsigned>(*jobs);
+        }
+        options.count = options.find.value_or(*options.search);
+        options.writeListing = values.count("--output") > 0;
+    }
     if (report) {
         if (report->empty() || *report == "text") {
             options.report = CliOptions::Report::Text;
@@ -203,7 +237,9 @@ bool Same(const CliOptions& a, const CliOptions& b) {
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
            a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report &&
            a.label == b.label && a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
-           a.tapeStart == b.tapeStart && a.loader == b.loader;
+           a.tapeStart == b.tapeStart && a.loader == b.loader && a.search == b.search &&
+           a.where.has_value() == b.where.has_value() && a.find == b.find && a.jobs == b.jobs &&
+           a.writeListing == b.writeListing;
 }
 
 // Arguments that ask for help or the version: the parser answers those before anything else.
@@ -276,6 +312,8 @@ std::set<std::string> Names(const fs::path& folder) {
 }
 
 void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
+    // A search may look at many seeds and writes for its matches only: its tests cover it.
+    if (options.search) return;
     // "-" would write to the fuzzer's own standard output.
     for (const auto& pattern :
          {std::optional(options.output), options.png, options.bin, options.tap, options.pack, options.tmx}) {
