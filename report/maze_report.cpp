@@ -16,12 +16,16 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
     report.bytesHalfBytePerCell = (report.columns + 1) / 2 * report.rows;
 
     // Cells by element, column by column as the grid keeps them; the open ones become the places
-    // of the searches, and the enemies and boxes are kept to find the unreachable ones.
+    // of the searches, and the enemies and boxes are kept to find the unreachable ones. Without
+    // branches: walls and corridors alternate as no predictor can guess.
     OpenCellSearch search(report.columns, report.rows);
-    std::vector<int> openPlaces;
-    std::vector<int> enemyPlaces;
-    std::vector<int> boxPlaces;
-    openPlaces.reserve(static_cast<std::size_t>(report.columns * report.rows));
+    const auto cellCount = static_cast<std::size_t>(report.columns * report.rows);
+    std::vector<int> openPlaces(cellCount);
+    std::vector<int> enemyPlaces(cellCount);
+    std::vector<int> boxPlaces(cellCount);
+    std::size_t opened = 0;
+    std::size_t enemies = 0;
+    std::size_t boxes = 0;
     for (int x = 0; x <= lastX; ++x) {
         const std::uint8_t* const cells = finished.Cell(x, 0);
         const std::uint8_t* const grownCells = grown.Cell(x, 0);
@@ -29,25 +33,32 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
             // A hall cell left closed keeps its number; a pillar placed on one changes it (unless
             // the number was the pillar's own code, when the two cannot be told apart).
             const std::uint8_t value = cells[y];
-            if (IsHallNumber(grownCells[y]) && value == grownCells[y]) {
-                ++report.unreachedHall;
-                continue;
-            }
+            const int kept = static_cast<int>(!(IsHallNumber(grownCells[y]) && value == grownCells[y]));
+            const int corridor = kept & static_cast<int>(value == CellCode::Corridor);
+            const int enemy = kept & static_cast<int>(value == CellCode::Enemy);
+            const int box = kept & static_cast<int>(value == CellCode::Box);
+            report.unreachedHall += 1 - kept;
+            report.corridor += corridor;
+            report.wall2 += kept & static_cast<int>(value == CellCode::Wall2);
+            report.pillar += kept & static_cast<int>(value == CellCode::Pillar);
             const int place = search.PlaceOf(x, y);
-            switch (value) {
-                case CellValue(CellCode::Corridor): ++report.corridor; break;
-                case CellValue(CellCode::Box): boxPlaces.push_back(place); break;
-                case CellValue(CellCode::Enemy): enemyPlaces.push_back(place); break;
-                case CellValue(CellCode::Wall2): ++report.wall2; continue;
-                case CellValue(CellCode::Pillar): ++report.pillar; continue;
-                default: ++report.wall1; continue;
-            }
-            search.Open(place);
-            openPlaces.push_back(place);
+            const int open = corridor | enemy | box;
+            search.SetOpen(place, open);
+            openPlaces[opened] = place;
+            opened += static_cast<std::size_t>(open);
+            enemyPlaces[enemies] = place;
+            enemies += static_cast<std::size_t>(enemy);
+            boxPlaces[boxes] = place;
+            boxes += static_cast<std::size_t>(box);
         }
     }
-    report.enemy = static_cast<int>(enemyPlaces.size());
-    report.box = static_cast<int>(boxPlaces.size());
+    openPlaces.resize(opened);
+    enemyPlaces.resize(enemies);
+    boxPlaces.resize(boxes);
+    report.enemy = static_cast<int>(enemies);
+    report.box = static_cast<int>(boxes);
+    report.wall1 = report.columns * report.rows - report.unreachedHall - report.corridor - report.enemy - report.box -
+                   report.wall2 - report.pillar;
 
     // Sides shared by two open cells, and the dead ends, from each cell's open neighbours.
     const std::vector<std::int16_t>& blank = search.Blank();

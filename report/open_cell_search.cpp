@@ -14,15 +14,18 @@ int OpenCellSearch::Search(int source, std::vector<std::int16_t>& distance) {
     steps[source] = 0;
     while (head < tail) {
         const int cell = queue[head++];
-        const auto next = static_cast<std::int16_t>(steps[cell] + 1);
+        const int next = steps[cell] + 1;
         for (const int offset : around) {
-            // Without branches: which way a corridor turns is anybody's guess. Each neighbour is
-            // stored in the queue's next slot, and kept by moving the tail when it is new.
+            // Without branches, in plain arithmetic that the compiler keeps so: which way a
+            // corridor turns is anybody's guess. Each neighbour is stored in the queue's next slot,
+            // and kept by moving the tail when it is new.
             const int neighbour = cell + offset;
-            const bool fresh = steps[neighbour] == kUnseen;
+            const int seen = steps[neighbour];
+            const int fresh = static_cast<int>(seen == kUnseen);
+            const int keep = fresh - 1;  // all ones when it was seen before, else zero
+            steps[neighbour] = static_cast<std::int16_t>((seen & keep) | (next & ~keep));
             queue[tail] = neighbour;
-            tail += fresh ? 1 : 0;
-            steps[neighbour] = fresh ? next : steps[neighbour];
+            tail += fresh;
         }
     }
     return tail;

@@ -14,7 +14,7 @@ namespace zxmaze {
 class OpenCellSearch {
 public:
     static constexpr std::int16_t kClosed = -2;
-    static constexpr std::int16_t kUnseen = -1;
+    static constexpr std::int16_t kUnseen = kClosed + 1;
 
     OpenCellSearch(int columns, int rows)
         : stride_(rows + 2),
@@ -25,7 +25,10 @@ public:
     CellPlace CellAt(int place) const { return {place / stride_ - 1, place % stride_ - 1}; }
     int Stride() const { return stride_; }
 
-    void Open(int place) { blank_[static_cast<std::size_t>(place)] = kUnseen; }
+    // `open` is 1 for an open cell, 0 for a closed one.
+    void SetOpen(int place, int open) {
+        blank_[static_cast<std::size_t>(place)] = static_cast<std::int16_t>(kClosed + open);
+    }
     // Every open cell kUnseen, every other kClosed: distances before a search.
     const std::vector<std::int16_t>& Blank() const { return blank_; }
 
