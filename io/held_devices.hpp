@@ -11,7 +11,8 @@ namespace zxmaze {
 // device has no content to replace, so it needs no temporary file and no sync, and opening it
 // again for every run would cost six system calls a run. Only a name that is itself the device
 // node is held; a link to one (/dev/stdout, /dev/fd/N) is left to WriteFileSafely, which writes
-// on the descriptor it names. Closed when this goes.
+// on the descriptor it names. Closed when this goes: a device takes or refuses the bytes at the write
+// itself, so the close has nothing left to report.
 class HeldDevices {
 public:
     HeldDevices() = default;
