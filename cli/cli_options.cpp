@@ -201,8 +201,8 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "(default: none)",
          "PATH", "Tiled maps");
     text("--from-tmx", raw.fromTmx,
-         "Take the maze from a Tiled map (TMX or JSON) instead of generating one, and write every output of it "
-         "(default: none)",
+         "Take the maze from a Tiled map (TMX or JSON; - reads standard input) instead of generating one, and "
+         "write every output of it (default: none)",
          "PATH", "Tiled maps");
 
     text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N", "Runs");

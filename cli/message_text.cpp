@@ -32,6 +32,17 @@ std::size_t Utf8Length(std::string_view text) {
     return length;
 }
 
+// Characters that are well-formed UTF-8 but act on a terminal rather than show: the C1 controls
+// (U+0080 to U+009F, among them the 8-bit CSI) and the bidirectional overrides and isolates, which
+// can make a message read as something else.
+bool ActsOnTheTerminal(std::string_view sequence) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(sequence[i]); };
+    if (sequence.size() == 2) return byte(0) == 0xC2 && byte(1) <= 0x9F;
+    if (sequence.size() != 3 || byte(0) != 0xE2) return false;
+    const unsigned point = (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);  // U+2000 + point
+    return (point >= 0x2A && point <= 0x2E) || (point >= 0x66 && point <= 0x69) || point == 0x28 || point == 0x29;
+}
+
 }  // namespace
 
 std::string ShownText(std::string_view text) {
@@ -48,7 +59,8 @@ std::string ShownText(std::string_view text) {
             shown += "\\r";
         } else if (c >= 0x20 && c < 0x7F) {
             shown += static_cast<char>(c);
-        } else if (const std::size_t length = c >= 0x80 ? Utf8Length(text) : 0; length > 0) {
+        } else if (const std::size_t length = c >= 0x80 ? Utf8Length(text) : 0;
+                   length > 0 && !ActsOnTheTerminal(text.substr(0, length))) {
             shown.append(text.substr(0, length));
             take = length;
         } else {
@@ -61,9 +73,9 @@ std::string ShownText(std::string_view text) {
     return shown;
 }
 
-std::string CliErrorLine(std::string_view message) {
-    return std::string(kCliName) + ": " + std::string(message) + "\n";
-}
+// Every message is shown escaped as a whole, whatever it quotes (an option's value, a path, a
+// map's contents): escaping gives printable ASCII only, so a text escaped before stays as it is.
+std::string CliErrorLine(std::string_view message) { return std::string(kCliName) + ": " + ShownText(message) + "\n"; }
 
 std::string CliUsageError(std::string_view message) {
     return CliErrorLine(message) + "Run with --help for the options.\n";

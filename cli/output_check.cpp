@@ -1,9 +1,11 @@
 #include "cli/output_check.hpp"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 
 #include "cli/message_text.hpp"
@@ -68,9 +70,13 @@ void OutputCheck::Resolve(std::size_t index) {
     }
     const auto [folder, name] = Split(output.pattern);
     if (HasRunNumber(folder)) {
-        // The folder changes from run to run: each run's path is resolved (the slow way, but such
-        // folders exist only where someone made them).
-        for (std::uint64_t run = 1; run <= count_; ++run) AddPath(index, ForRun(output.pattern, run), run);
+        // The folder changes from run to run: each run's path is resolved, the slow way. Nothing is
+        // ever written into a folder that is missing, so only the runs whose folder exists count.
+        for (std::uint64_t run = 1; run <= count_; ++run) {
+            const std::string path = ForRun(output.pattern, run);
+            struct stat folderInfo {};
+            if (::stat(Split(path).first.c_str(), &folderInfo) == 0) AddPath(index, path, run);
+        }
         return;
     }
     // The folder is resolved once; the name stays a pattern, and only names already in the folder
@@ -112,17 +118,38 @@ std::optional<std::string> OutputCheck::Problem() const {
         return who(first, runA) + " '" + ShownText(pathA) + "' and " + who(second, runB) + " '" + ShownText(pathB) +
                "' are the same file";
     };
-    // By name: every two places of different outputs.
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-        for (std::size_t j = i + 1; j < places_.size(); ++j) {
-            const Place& a = places_[i];
-            const Place& b = places_[j];
-            if (a.output == b.output) continue;
-            if (const auto runs = PatternsMeet(a.text, a.numbered, b.text, b.numbered, count_)) {
-                const std::uint64_t runA = a.run != 0 ? a.run : runs->a;
-                const std::uint64_t runB = b.run != 0 ? b.run : runs->b;
-                return a.output < b.output ? clash(a.output, runA, b.output, runB)
-                                           : clash(b.output, runB, a.output, runA);
+    // By name. Patterns (one per numbered output) are compared with each other and with every
+    // place known as one path; places known as one path are compared through a table of their texts.
+    std::vector<const Place*> patterns;
+    std::unordered_map<std::string_view, const Place*> paths;
+    for (const Place& place : places_) {
+        if (place.numbered) {
+            patterns.push_back(&place);
+            continue;
+        }
+        const auto [at, added] = paths.emplace(place.text, &place);
+        if (added || at->second->output == place.output) continue;
+        const Place& first = *at->second;
+        const std::uint64_t runA = first.run != 0 ? first.run : 1;
+        const std::uint64_t runB = place.run != 0 ? place.run : 1;
+        return first.output < place.output ? clash(first.output, runA, place.output, runB)
+                                           : clash(place.output, runB, first.output, runA);
+    }
+    const auto ordered = [&](const Place& a, std::uint64_t runA, const Place& b, std::uint64_t runB) {
+        return a.output < b.output ? clash(a.output, runA, b.output, runB) : clash(b.output, runB, a.output, runA);
+    };
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const Place& a = *patterns[i];
+        for (std::size_t j = i + 1; j < patterns.size(); ++j) {
+            const Place& b = *patterns[j];
+            if (const auto runs = PatternsMeet(a.text, true, b.text, true, count_)) {
+                return ordered(a, runs->a, b, runs->b);
+            }
+        }
+        for (const auto& [text, place] : paths) {
+            if (place->output == a.output) continue;
+            if (const auto run = RunOfPath(a.text, std::string(text), count_)) {
+                return ordered(a, *run, *place, place->run != 0 ? place->run : 1);
             }
         }
     }

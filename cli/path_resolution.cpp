@@ -87,7 +87,7 @@ ResolvedPath ResolvePath(const std::string& path) {
 
 std::optional<FileIdentity> IdentityOf(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if ((path == "-" ? ::fstat(0, &info) : ::stat(path.c_str(), &info)) != 0) return std::nullopt;
     return IdentityOfStat(info);
 }
 

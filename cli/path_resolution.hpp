@@ -34,7 +34,7 @@ ResolvedPath ResolvePath(const std::string& path);
 // The real path of a folder; where it is missing, the folder as written, made absolute and folded.
 std::string RealFolder(const std::string& folder);
 
-// The identity of a file that exists (following links), or nothing.
+// The identity of a file that exists (following links; "-" is standard input), or nothing.
 std::optional<FileIdentity> IdentityOf(const std::string& path);
 
 // Standard output's file, when it is open for writing; nothing when it is closed or read-only.

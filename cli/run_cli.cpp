@@ -36,7 +36,7 @@ int RunFromMap(const CliOptions& options, RunWriter& writer, std::ostream& err) 
     try {
         maze = ReadMazeOfMap(mapPath);
     } catch (const MazeError& error) {
-        err << CliErrorLine(error.DisplayText());
+        err << CliErrorLine(ShownText(error.DisplayText()));  // it quotes the map's own bytes
         return 1;
     }
     // Whatever the call reads it must not write: a map edited for an hour is no output of its own.

@@ -284,6 +284,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "its tileset 't.tsx' is also --tap 'd/../t.tsx': the call would replace it"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
+// `--from-tmx -` reads the map from standard input; the tileset file it names lies in the working
+// folder. A map piped in from the file it would write is still the same file.
+TEST(InputOfTheCall, MapFromStandardInput) {
+    TempDir dir;
+    WriteFile(dir.File("m.tmx"), kMapWithTilesetFile);
+    WriteFile(dir.File("t.tsx"), kTilesetFile);
+    const int map = ::open(dir.File("m.tmx").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(map, 0);
+    ProcessSetup setup;
+    setup.stdinFd = map;
+    const ProcessRun read = RunProgram(dir.Path(), {"--from-tmx", "-", "--output", "l.txt"}, setup);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.out, "map '-': 2 x 2 cells\n");
+    EXPECT_EQ(ReadFile(dir.File("l.txt")), "; maze 2x2\r\n\r\ndefb #01,#01\r\ndefb #01,#00\r\n");
+    ::lseek(map, 0, SEEK_SET);
+    const ProcessRun same = RunProgram(dir.Path(), {"--from-tmx", "-", "--tmx", "m.tmx"}, setup);
+    ::close(map);
+    EXPECT_EQ(same.status, 2);
+    EXPECT_EQ(same.err, "zxmaze-cli: --from-tmx '-' is also --tmx 'm.tmx': the call would replace it\n"
+                        "Run with --help for the options.\n");
+    EXPECT_EQ(ReadFile(dir.File("m.tmx")), kMapWithTilesetFile);
+}
+
 // --- Names that resolve to standard output -------------------------------------------------------
 
 struct StdoutNameCase {
@@ -397,9 +420,30 @@ INSTANTIATE_TEST_SUITE_P(
                     "zxmaze-cli: cannot write listing 'no\\tfolder/l.txt': Invalid filename.\n"},
         MessageCase{"BinaryNamesItsKind", SmallRunWith({"--bin", "no-folder/m.bin"}), 1,
                     "zxmaze-cli: cannot write binary 'no-folder/m.bin': Invalid filename.\n"},
+        MessageCase{"ValueOfAnyOptionEscaped", SmallRunWith({"--report=\x1b[31mred"}), 2,
+                    "zxmaze-cli: --report takes text or json, not '\\x1B[31mred'\nRun with --help for the options.\n"},
+        MessageCase{"C1ControlEscaped", SmallRunWith({"--format", "c\xc2\x9b" "2J"}), 2,
+                    "zxmaze-cli: --format takes asm, z80asm, sdas or c, not 'c\\xC2\\x9B2J'\nRun with --help for the "
+                    "options.\n"},
+        MessageCase{"BidirectionalOverrideEscaped", SmallRunWith({"--compress", "zx\xe2\x80\xae" "0"}), 2,
+                    "zxmaze-cli: --compress takes zx0, not 'zx\\xE2\\x80\\xAE0'\nRun with --help for the options.\n"},
+        MessageCase{"MapPathEscaped", {"--from-tmx", "m\x1b]0;x\x07.tmx"}, 1,
+                    "zxmaze-cli: map 'm\\x1B]0;x\\x07.tmx': the file cannot be read: No such file or directory.\n"},
         MessageCase{"UnexpectedArgumentsInTheOrderGiven", {"c", "--seed", "1", "b", "a\x7f"}, 2,
                     "zxmaze-cli: The following arguments were not expected: c b a\\x7F\nRun with --help for the options.\n"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// What a map holds reaches the terminal escaped, like every text from outside.
+TEST(Message, MapContentsAreShownEscaped) {
+    TempDir dir;
+    const std::string map = std::string(kMapWithTilesetFile).replace(kMapWithTilesetFile.find("2,2,2,1"), 7,
+                                                                      "2,\x1b[2J,2,1");
+    WriteFile(dir.File("m.tmx"), map);
+    WriteFile(dir.File("t.tsx"), kTilesetFile);
+    const CliCall call = RunCliIn(dir.Path(), {"--from-tmx", "m.tmx"});
+    EXPECT_EQ(call.status, 1);
+    EXPECT_EQ(call.err, "zxmaze-cli: map 'm.tmx': the tile layer's CSV data holds '\\x1B[2J', not a tile number.\n");
+}
 
 // A binary that fails after its listing: the run's line is out, then the message; with a clock
 // seed the line is the only way to make that maze again.

@@ -1,5 +1,8 @@
 // Maps zxmaze cannot take: each refused with a message naming the file and the problem.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
 
 #include "core/maze_error.hpp"
 #include "support/temp_dir.hpp"
@@ -25,6 +28,35 @@ std::string Layer(const std::string& data, const std::string& attributes = R"(en
 
 const std::string kGoodLayer = Layer("2,2,\n2,1");
 
+std::string Repeated(const std::string& text, int times) {
+    std::string all;
+    for (int i = 0; i < times; ++i) all += text;
+    return all;
+}
+
+std::string Zlib(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+    std::string packed(size, '\0');
+    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+             static_cast<uLong>(bytes.size()));
+    packed.resize(size);
+    return packed;
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t group = 0;
+        for (std::size_t k = 0; k < 3; ++k) {
+            group = group << 8 | (i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0u);
+        }
+        const std::size_t shown = std::min<std::size_t>(3, bytes.size() - i) + 1;  // the rest is padding
+        for (std::size_t k = 0; k < 4; ++k) text += k < shown ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=';
+    }
+    return text;
+}
+
 struct Refusal {
     const char* name;
     std::string text;
@@ -48,11 +80,13 @@ const std::vector<Refusal> kRefusals = {
     {"layer of another size", Map(kTileset + Layer("2,2,2,1,1,1", R"(encoding="csv")", R"(width="3" height="2")")),
      "the tile layer's size differs from the map's"},
     {"unknown tile", Map(kTileset + Layer("2,2,\n12,1")),
-     "cell (0, 1) holds tile 12, which is none of zxmaze's 11 tiles"},
+     "cell (0, 1) holds tile 11 of the tileset 'zxmaze', which has tiles 0 to 10"},
     {"empty cell", Map(kTileset + Layer("2,0,\n2,1")), "cell (1, 0) holds no tile"},
     {"another tileset", Map(R"(<tileset firstgid="1" name="dungeon" tilecount="11"/>)" + kGoodLayer),
-     "cell (0, 0) holds tile 2, which is none of zxmaze's 11 tiles"},
-    {"no tileset", Map(kGoodLayer), "cell (0, 0) holds tile 2, which is none of zxmaze's 11 tiles"},
+     "cell (0, 0) holds tile 1 of the tileset 'dungeon'; zxmaze reads the tiles of the tileset 'zxmaze'"},
+    {"no tileset", Map(kGoodLayer), "cell (0, 0) holds the tile number 2, which no tileset has"},
+    {"tile below every tileset", Map(R"(<tileset firstgid="5" name="zxmaze"/>)" + kGoodLayer),
+     "cell (0, 0) holds the tile number 2, which no tileset has"},
     {"tileset without firstgid", Map(R"(<tileset name="zxmaze" tilecount="11"/>)" + kGoodLayer),
      "a tileset has no first tile number (firstgid)"},
     {"missing tileset file", Map(R"(<tileset firstgid="1" source="gone.tsx"/>)" + kGoodLayer),
@@ -64,7 +98,12 @@ const std::vector<Refusal> kRefusals = {
     {"broken base64", Map(kTileset + Layer("AgAAAAIAAAACAAAAAQAA*A==", R"(encoding="base64")")),
      "the tile layer's base64 data is broken"},
     {"short base64", Map(kTileset + Layer("AgAAAAIAAAACAAAA", R"(encoding="base64")")),
-     "the tile layer holds 3 cells, the map has 4"},
+     "the tile layer holds 12 bytes, the map's 4 cells take 16"},
+    {"base64 with an extra byte", Map(kTileset + Layer("AgAAAAIAAAACAAAAAQAAAAA=", R"(encoding="base64")")),
+     "the tile layer holds 17 bytes, the map's 4 cells take 16"},
+    {"zlib longer than the map", Map(kTileset + Layer(Base64(Zlib(std::string(20, '\x02'))), R"(encoding="base64" compression="zlib")")),
+     "the tile layer holds more than the map's 4 cells"},
+    {"CSV longer than the map", Map(kTileset + Layer("2,2,2,1,1")), "the tile layer holds more than the map's 4 cells"},
     {"broken zlib", Map(kTileset + Layer("AgAAAAIAAAACAAAAAQAAAA==", R"(encoding="base64" compression="zlib")")),
      "the tile layer's compressed data is broken: incorrect header check"},
     {"zstd", Map(kTileset + Layer("KLUv/SAQ", R"(encoding="base64" compression="zstd")")),
@@ -85,9 +124,51 @@ const std::vector<Refusal> kRefusals = {
     {"JSON unknown tile",
      R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
      R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, 99]}]})",
-     "cell (1, 1) holds tile 99, which is none of zxmaze's 11 tiles"},
+     "cell (1, 1) holds tile 98 of the tileset 'zxmaze', which has tiles 0 to 10"},
     {"JSON size of the wrong type", R"({"type": "map", "width": "2", "height": 2})",
-     "the map's \"width\" has the wrong type"},
+     "the map's \"width\" is not a whole number"},
+    // Numbers are whole numbers as written: never rounded, cast or read in another base.
+    {"fraction", Map(kTileset + kGoodLayer, R"(width="2.9" height="2")"), "the map's \"width\" is not a whole number"},
+    {"hexadecimal", Map(kTileset + kGoodLayer, R"(width="0x2" height="2")"), "the map's \"width\" is not a whole number"},
+    {"exponent", Map(kTileset + kGoodLayer, R"(width="2" height="2e0")"), "the map's \"height\" is not a whole number"},
+    {"minus zero", Map(kTileset + kGoodLayer, R"(width="2" height="2" infinite="-0")"),
+     "the map's \"infinite\" is not a whole number"},
+    {"fraction of a first tile number", Map(R"(<tileset firstgid="1.5" name="zxmaze"/>)" + kGoodLayer),
+     "a tileset's \"firstgid\" is not a whole number"},
+    {"CSV tile as a fraction", Map(kTileset + Layer("2,2,2.0,1")), "the tile layer's CSV data holds '2.0', not a tile number"},
+    {"XML tile in hexadecimal", Map(kTileset + Layer(R"(<tile gid="2"/><tile gid="2"/><tile gid="0x2"/><tile gid="1"/>)", "")),
+     "a <tile>'s \"gid\" is not a whole number"},
+    {"JSON fraction", R"({"type": "map", "width": 2.9, "height": 2})", "the map's \"width\" is not a whole number"},
+    {"JSON exponent", R"({"type": "map", "width": 2, "height": 2e5})", "the map's \"height\" is not a whole number"},
+    {"JSON huge exponent", R"({"type": "map", "width": 1e30, "height": 2})", "the map's \"width\" is not a whole number"},
+    {"JSON minus zero", R"({"type": "map", "width": -0, "height": 2})", "the map's \"width\" is not a whole number"},
+    {"JSON tileset's key named as the tileset's", R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": "1"}],)"
+     R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, 1]}]})",
+     "a tileset's \"firstgid\" is not a whole number"},
+    {"JSON layer's data holding a fraction",
+     R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
+     R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, 1.0]}]})",
+     "the tile layer's data holds a number with a fraction or exponent, not a tile number"},
+    {"JSON layer's data holding a nested array, not printed",
+     R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
+     R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, [[[[1]]]]]}]})",
+     "the tile layer's data holds a value of type array, not a tile number"},
+    {"JSON with a byte order mark, broken", "\xEF\xBB\xBF{\"type\": 1",
+     "broken JSON: [json.exception.parse_error.101] parse error at line 1, column 14: syntax error while parsing object - "
+     "unexpected end of input; expected '}'"},
+    // Sizes no map needs are refused before a tree is built; nesting is never followed by recursion.
+    {"JSON nested deeper than any map", "{\"a\":" + std::string(60000, '[') + std::string(60000, ']') + "}",
+     "the map nests JSON deeper than 64 levels, which no map needs"},
+    {"JSON with more values than any map", "{\"a\":[" + Repeated("0,", 100000) + "0]}",
+     "the map has more than 100000 JSON values, which no map needs"},
+    {"XML with more elements than any map", Map(Repeated("<a/>", 100001)),
+     "the map has more than 100000 XML elements, which no map needs"},
+    {"groups nested 20000 deep", Map(kTileset + Repeated("<group>", 20000) + Layer("2,2,\n12,1") + Repeated("</group>", 20000)),
+     "cell (0, 1) holds tile 11 of the tileset 'zxmaze', which has tiles 0 to 10"},
+    {"more tilesets than any map", Map(Repeated(R"(<tileset firstgid="1" name="x"/>)", 65) + kGoodLayer),
+     "the map has more than 64 tilesets, which no map needs"},
+    {"tileset file that is no regular file", Map(R"(<tileset firstgid="1" source="/dev/zero"/>)" + kGoodLayer),
+     "its tileset '/dev/zero' is not a regular file"},
 };
 
 TEST(TiledMapRefusals, EachNamesTheFileAndTheProblem) {
@@ -120,8 +201,22 @@ TEST(TiledMapRefusals, AFileLargerThanAnyMapIsNotReadToTheEnd) {
         ReadTiledMap("/dev/zero");
         ADD_FAILURE() << "read";
     } catch (const MazeError& error) {
-        EXPECT_STREQ(error.what(), "map '/dev/zero': the file is larger than 64 MiB, which no map is");
+        EXPECT_STREQ(error.what(), "map '/dev/zero': the file is larger than 4 MiB, which no map is");
     }
+}
+
+// A tileset file named by several tilesets is read once, and reported once as a file the map read.
+TEST(TiledMapReading, ReadsEachTilesetFileOnce) {
+    TempDir dir;
+    WriteFile(dir.File("t.tsx"), R"(<tileset name="zxmaze" tilecount="11"/>)");
+    const std::string path = dir.File("map.tmx");
+    WriteFile(path, Map(R"(<tileset firstgid="1" source="t.tsx"/><tileset firstgid="12" source="./t.tsx"/>)"
+                        R"(<tileset firstgid="30" source="t.tsx"/>)" +
+                        Layer("2,2,\n31,1")));
+    std::vector<std::string> tilesets;
+    const TileGrid tiles = ReadTiledMap(path, &tilesets);
+    EXPECT_EQ(tiles.cells, (std::vector<MazeTile>{MazeTile::Wall1, MazeTile::Wall1, MazeTile::Wall1, MazeTile::Corridor}));
+    EXPECT_EQ(tilesets, std::vector<std::string>{dir.File("t.tsx")});
 }
 
 // What Tiled may leave in a map that zxmaze does not need: flip flags, other layers, properties.

@@ -14,10 +14,12 @@ namespace zxmaze {
 TileGrid ReadTmxMap(std::string_view text, TilesetFiles& tilesets);
 TileGrid ReadTmjMap(std::string_view text, TilesetFiles& tilesets);
 
-// The whole of a file; throws MazeError naming `what` (e.g. "tileset 'a.tsx'") when it cannot be read.
+// The whole of a file ("-": standard input), up to a size no map exceeds; throws MazeError naming
+// `what` (e.g. "tileset 'a.tsx'") when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path, const std::string& what);
 
-// Whether a text is JSON rather than XML: its first character that is no white space is '{'.
+// Whether a text is JSON rather than XML: its first character that is no white space (after a byte
+// order mark) is '{'.
 bool LooksLikeJson(std::string_view text);
 
 }  // namespace zxmaze

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <new>
 #include <optional>
 
 #include "core/maze_error.hpp"
@@ -24,19 +25,18 @@ std::string_view Trimmed(std::string_view text) {
 }
 
 std::optional<std::uint32_t> ParseNumber(std::string_view text) {
-    std::uint32_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto result = std::from_chars(text.data(), end, value);
-    if (text.empty() || result.ec != std::errc() || result.ptr != end) return std::nullopt;
-    return value;
+    const auto number = StrictInteger(text);
+    if (!number || *number < 0 || *number > 0xFFFFFFFF) return std::nullopt;
+    return static_cast<std::uint32_t>(*number);
 }
 
-std::vector<std::string_view> SplitAtCommas(std::string_view text) {
-    std::vector<std::string_view> parts;
+// Calls `take` with each part between commas, trimmed, without keeping them all at once.
+template <typename Take>
+void ForEachPart(std::string_view text, Take take) {
     for (std::size_t from = 0;;) {
         const auto comma = text.find(',', from);
-        parts.push_back(Trimmed(text.substr(from, comma == std::string_view::npos ? text.npos : comma - from)));
-        if (comma == std::string_view::npos) return parts;
+        take(Trimmed(text.substr(from, comma == std::string_view::npos ? text.npos : comma - from)));
+        if (comma == std::string_view::npos) return;
         from = comma + 1;
     }
 }
@@ -44,11 +44,18 @@ std::vector<std::string_view> SplitAtCommas(std::string_view text) {
 std::vector<std::uint32_t> DecodeCsv(std::string_view text, std::size_t cellCount) {
     std::vector<std::uint32_t> numbers;
     if (Trimmed(text).empty()) throw MazeError("the tile layer holds no data");
-    for (std::string_view part : SplitAtCommas(text)) {
+    numbers.reserve(cellCount);
+    ForEachPart(text, [&](std::string_view part) {
         const auto number = ParseNumber(part);
-        if (!number) throw MazeError("the tile layer's CSV data holds '" + std::string(part) + "', not a tile number");
+        if (!number) {
+            throw MazeError("the tile layer's CSV data holds '" + std::string(part.substr(0, 20)) +
+                            (part.size() > 20 ? "...'" : "'") + ", not a tile number");
+        }
+        if (numbers.size() == cellCount) {
+            throw MazeError("the tile layer holds more than the map's " + std::to_string(cellCount) + " cells");
+        }
         numbers.push_back(*number);
-    }
+    });
     if (numbers.size() != cellCount) {
         throw MazeError("the tile layer holds " + std::to_string(numbers.size()) + " cells, the map has " +
                         std::to_string(cellCount));
@@ -97,7 +104,10 @@ std::string Inflate(const std::string& packed, int windowBits, std::size_t size)
     const int result = inflate(&stream, Z_FINISH);
     const std::string message = stream.msg != nullptr ? stream.msg : "incomplete data";
     const std::size_t produced = bytes.size() - stream.avail_out;
+    const bool tooLong = stream.avail_out == 0 && result != Z_STREAM_END;
     inflateEnd(&stream);
+    if (result == Z_MEM_ERROR) throw std::bad_alloc();
+    if (tooLong) throw MazeError("the tile layer holds more than the map's " + std::to_string(size / 4) + " cells");
     if (result != Z_STREAM_END) throw MazeError("the tile layer's compressed data is broken: " + message);
     bytes.resize(produced);
     return bytes;
@@ -117,8 +127,8 @@ std::vector<std::uint32_t> DecodeBinary(std::string_view text, std::string_view 
                         "' is not read (save the map with CSV, base64, zlib or gzip layer format)");
     }
     if (bytes.size() != cellCount * 4) {
-        throw MazeError("the tile layer holds " + std::to_string(bytes.size() / 4) + " cells, the map has " +
-                        std::to_string(cellCount));
+        throw MazeError("the tile layer holds " + std::to_string(bytes.size()) + " bytes, the map's " +
+                        std::to_string(cellCount) + " cells take " + std::to_string(cellCount * 4));
     }
     std::vector<std::uint32_t> numbers(cellCount);
     for (std::size_t i = 0; i < cellCount; ++i) {  // little-endian
@@ -131,6 +141,18 @@ std::vector<std::uint32_t> DecodeBinary(std::string_view text, std::string_view 
 }
 
 }  // namespace
+
+std::optional<std::int64_t> StrictInteger(std::string_view text) {
+    const bool negative = text.starts_with('-');
+    const std::string_view digits = negative ? text.substr(1) : text;
+    if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+        (digits.size() > 1 && digits[0] == '0') || (negative && digits == "0")) {
+        return std::nullopt;
+    }
+    std::int64_t value = 0;
+    std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return negative ? -value : value;
+}
 
 void CheckMapShape(std::int64_t columns, std::int64_t rows, bool infinite) {
     if (infinite) throw MazeError("the map is infinite; zxmaze reads maps of a fixed size");
@@ -162,16 +184,25 @@ TileGrid TilesOfLayer(const std::vector<std::uint32_t>& numbers, int columns, in
     tiles.cells.reserve(numbers.size());
     for (std::size_t i = 0; i < numbers.size(); ++i) {
         const std::int64_t number = numbers[i] & ~kFlipFlags;
-        const std::string cell = "cell (" + std::to_string(static_cast<int>(i) % columns) + ", " +
-                                 std::to_string(static_cast<int>(i) / columns) + ")";
-        if (number == 0) throw MazeError(cell + " holds no tile");
+        const auto cell = [&] {
+            return "cell (" + std::to_string(static_cast<int>(i) % columns) + ", " +
+                   std::to_string(static_cast<int>(i) / columns) + ")";
+        };
+        if (number == 0) throw MazeError(cell() + " holds no tile");
         // A tile number belongs to the tileset with the greatest first number not above it.
         const auto after = std::upper_bound(starts.begin(), starts.end(), number,
                                             [](std::int64_t n, const TilesetStart& s) { return n < s.firstGid; });
-        const std::int64_t id = after == starts.begin() ? -1 : number - std::prev(after)->firstGid;
-        if (after == starts.begin() || !std::prev(after)->ours || id >= kMazeTileCount) {
-            throw MazeError(cell + " holds tile " + std::to_string(number) + ", which is none of zxmaze's " +
-                            std::to_string(kMazeTileCount) + " tiles");
+        // Shown as Tiled shows a tile: its id within its tileset (the number less the first one).
+        if (after == starts.begin()) {
+            throw MazeError(cell() + " holds the tile number " + std::to_string(number) + ", which no tileset has");
+        }
+        const TilesetStart& tileset = *std::prev(after);
+        const std::int64_t id = number - tileset.firstGid;
+        const std::string tile =
+            cell() + " holds tile " + std::to_string(id) + " of the tileset '" + tileset.name + "'";
+        if (!tileset.ours) throw MazeError(tile + "; zxmaze reads the tiles of the tileset 'zxmaze'");
+        if (id >= kMazeTileCount) {
+            throw MazeError(tile + ", which has tiles 0 to " + std::to_string(kMazeTileCount - 1));
         }
         tiles.cells.push_back(static_cast<MazeTile>(id));
     }
@@ -180,14 +211,15 @@ TileGrid TilesOfLayer(const std::vector<std::uint32_t>& numbers, int columns, in
 
 std::vector<MazeTile> ParseRightOfMaze(std::string_view text, int rows) {
     std::vector<MazeTile> column;
-    for (std::string_view part : SplitAtCommas(text)) {
+    ForEachPart(text, [&](std::string_view part) {
         const auto id = ParseNumber(part);
         if (!id || *id >= kMazeTileCount) {
-            throw MazeError("the property " + std::string(kRightOfMazeProperty) + " holds '" + std::string(part) +
-                            "', not a tile id 0 to " + std::to_string(kMazeTileCount - 1));
+            throw MazeError("the property " + std::string(kRightOfMazeProperty) + " holds '" +
+                            std::string(part.substr(0, 20)) + "', not a tile id 0 to " +
+                            std::to_string(kMazeTileCount - 1));
         }
         column.push_back(static_cast<MazeTile>(*id));
-    }
+    });
     if (column.size() != static_cast<std::size_t>(rows)) {
         throw MazeError("the property " + std::string(kRightOfMazeProperty) + " holds " +
                         std::to_string(column.size()) + " tiles, the map has " + std::to_string(rows) + " rows");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,16 @@ namespace zxmaze {
 inline constexpr int kSmallestMapSide = 2;
 inline constexpr int kLargestMapSide = kGridSize;
 
-// Where a tileset's tiles start among the layer's tile numbers, and whether it is zxmaze's.
+// Where a tileset's tiles start among the layer's tile numbers, its name, and whether it is zxmaze's.
 struct TilesetStart {
     std::int64_t firstGid = 0;
     bool ours = false;
+    std::string name;
 };
+
+// A number of the map as Tiled writes it: decimal digits, no sign but a minus before a number other
+// than 0, no leading zero, no fraction or exponent ("2.9", "0x2", "2e5", "-0" are no numbers).
+std::optional<std::int64_t> StrictInteger(std::string_view text);
 
 // Refuses an infinite map and a size outside 2..128 each way.
 void CheckMapShape(std::int64_t columns, std::int64_t rows, bool infinite);

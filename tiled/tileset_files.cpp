@@ -30,7 +30,8 @@ std::string NameInText(const std::string& text, const std::string& what) {
 }  // namespace
 
 std::string TilesetFiles::NameOf(const std::string& source) {
-    const std::string path = (folder_ / source).string();
+    // One file by any spelling of its name ("t.tsx", "./t.tsx"): read once.
+    const std::string path = (folder_ / source).lexically_normal().string();
     if (const auto known = names_.find(path); known != names_.end()) return known->second;
     const std::string what = "its tileset '" + source + "'";
     if (names_.size() == kMostFiles) {

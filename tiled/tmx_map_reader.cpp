@@ -1,5 +1,7 @@
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 #include "core/maze_error.hpp"
 #include "tiled/map_file_readers.hpp"
 #include "tiled/map_layer.hpp"
@@ -8,20 +10,45 @@
 namespace zxmaze {
 namespace {
 
-// Tile layers anywhere in the map, also inside groups.
-void CollectTileLayers(pugi::xml_node parent, std::vector<pugi::xml_node>& layers) {
-    for (pugi::xml_node child : parent.children()) {
-        if (std::string_view(child.name()) == "layer") layers.push_back(child);
-        if (std::string_view(child.name()) == "group") CollectTileLayers(child, layers);
+// The most elements a map of zxmaze's size needs, with every cell a <tile> element and room for a
+// designer's objects; a file with more is refused before its tree is built.
+constexpr std::size_t kMostElements = 100000;
+
+// An attribute that must be a number (0 where it is missing).
+std::int64_t Number(pugi::xml_node node, const char* name, const char* owner) {
+    const pugi::xml_attribute attribute = node.attribute(name);
+    if (!attribute) return 0;
+    const auto number = StrictInteger(attribute.value());
+    if (!number) throw MazeError(std::string(owner) + " \"" + name + "\" is not a whole number");
+    return *number;
+}
+
+// Tile layers anywhere in the map, also inside groups nested to any depth, in the order of the file.
+std::vector<pugi::xml_node> CollectTileLayers(pugi::xml_node map) {
+    std::vector<pugi::xml_node> layers;
+    std::vector<pugi::xml_node> pending = {map};
+    while (!pending.empty()) {
+        const pugi::xml_node parent = pending.back();
+        pending.pop_back();
+        for (pugi::xml_node child = parent.last_child(); child; child = child.previous_sibling()) {
+            if (std::string_view(child.name()) == "layer") layers.push_back(child);
+            if (std::string_view(child.name()) == "group") pending.push_back(child);
+        }
     }
+    return layers;
 }
 
 std::vector<TilesetStart> ReadTilesets(pugi::xml_node map, TilesetFiles& files) {
     std::vector<TilesetStart> tilesets;
     for (pugi::xml_node tileset : map.children("tileset")) {
         const pugi::xml_attribute source = tileset.attribute("source");
-        const std::string name = source ? files.NameOf(source.as_string()) : tileset.attribute("name").as_string();
-        tilesets.push_back({tileset.attribute("firstgid").as_llong(), name == kTilesetName});
+        if (tilesets.size() == TilesetFiles::kMostFiles) {
+            throw MazeError("the map has more than " + std::to_string(TilesetFiles::kMostFiles) +
+                            " tilesets, which no map needs");
+        }
+        std::string name = source ? files.NameOf(source.as_string()) : tileset.attribute("name").as_string();
+        const bool ours = name == kTilesetName;
+        tilesets.push_back({Number(tileset, "firstgid", "a tileset's"), ours, std::move(name)});
     }
     return tilesets;
 }
@@ -34,7 +61,11 @@ std::vector<std::uint32_t> ReadLayerNumbers(pugi::xml_node data, std::size_t cel
         return DecodeLayerData(data.child_value(), encoding, data.attribute("compression").as_string(), cellCount);
     }
     std::vector<std::uint32_t> numbers;
-    for (pugi::xml_node tile : data.children("tile")) numbers.push_back(tile.attribute("gid").as_uint());
+    for (pugi::xml_node tile : data.children("tile")) {
+        const std::int64_t number = Number(tile, "gid", "a <tile>'s");
+        if (number < 0 || number > 0xFFFFFFFF) throw MazeError("a <tile>'s \"gid\" is no tile number");
+        numbers.push_back(static_cast<std::uint32_t>(number));
+    }
     if (numbers.size() != cellCount) {
         throw MazeError("the tile layer holds " + std::to_string(numbers.size()) + " cells, the map has " +
                         std::to_string(cellCount));
@@ -45,6 +76,10 @@ std::vector<std::uint32_t> ReadLayerNumbers(pugi::xml_node data, std::size_t cel
 }  // namespace
 
 TileGrid ReadTmxMap(std::string_view text, TilesetFiles& files) {
+    // Every element starts with '<': their count is known before the tree is built.
+    if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMostElements) {
+        throw MazeError("the map has more than " + std::to_string(kMostElements) + " XML elements, which no map needs");
+    }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (!parsed) {
@@ -54,17 +89,16 @@ TileGrid ReadTmxMap(std::string_view text, TilesetFiles& files) {
     const pugi::xml_node map = document.child("map");
     if (!map) throw MazeError("not a Tiled map: it has no <map> element");
 
-    const std::int64_t columns = map.attribute("width").as_llong();
-    const std::int64_t rows = map.attribute("height").as_llong();
-    CheckMapShape(columns, rows, map.attribute("infinite").as_int() != 0);
+    const std::int64_t columns = Number(map, "width", "the map's");
+    const std::int64_t rows = Number(map, "height", "the map's");
+    CheckMapShape(columns, rows, Number(map, "infinite", "the map's") != 0);
 
-    std::vector<pugi::xml_node> layers;
-    CollectTileLayers(map, layers);
+    const std::vector<pugi::xml_node> layers = CollectTileLayers(map);
     if (layers.size() != 1) {
         throw MazeError("the map has " + std::to_string(layers.size()) + " tile layers; zxmaze reads maps with one");
     }
     const pugi::xml_node layer = layers.front();
-    if (layer.attribute("width").as_llong() != columns || layer.attribute("height").as_llong() != rows) {
+    if (Number(layer, "width", "the tile layer's") != columns || Number(layer, "height", "the tile layer's") != rows) {
         throw MazeError("the tile layer's size differs from the map's");
     }
 

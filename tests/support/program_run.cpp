@@ -30,6 +30,7 @@ ProcessRun RunProgram(const std::string& program, const std::filesystem::path& d
             ::dup2(setup.stdoutFd >= 0 ? setup.stdoutFd : out[1], 1);  // the copies lose close-on-exec
         }
         ::dup2(setup.stderrFd >= 0 ? setup.stderrFd : err[1], 2);
+        if (setup.stdinFd >= 0) ::dup2(setup.stdinFd, 0);
         ::signal(SIGPIPE, SIG_DFL);
         if (::chdir(dir.c_str()) != 0) ::_exit(120);
         if (setup.fileSizeLimit) {

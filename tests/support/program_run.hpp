@@ -25,6 +25,7 @@ struct ProcessSetup {
     std::optional<rlim_t> fileSizeLimit;
     int stdoutFd = -1;  // stdout or stderr on this descriptor instead of a pipe to the test; stdout -2: closed
     int stderrFd = -1;
+    int stdinFd = -1;  // standard input from this descriptor instead of the test's
     bool readOneLine = false;  // close the stdout pipe after its first line, as `| head -1` does
 };
 
