@@ -4,9 +4,8 @@
 
 #include <pugixml.hpp>
 
-#include <nlohmann/json.hpp>
-
 #include "core/maze_error.hpp"
+#include "tiled/json_tree.hpp"
 #include "tiled/map_file_readers.hpp"
 
 namespace zxmaze {
@@ -14,10 +13,13 @@ namespace {
 
 std::string NameInText(const std::string& text, const std::string& what) {
     if (LooksLikeJson(text)) {
-        const nlohmann::json tileset = nlohmann::json::parse(text, nullptr, false);
-        if (tileset.is_discarded() || !tileset.is_object()) throw MazeError(what + " is broken JSON");
-        const auto name = tileset.find("name");
-        return name != tileset.end() && name->is_string() ? name->get<std::string>() : std::string();
+        try {
+            const JsonTree tileset(text);
+            const JsonTree::Node* name = tileset.Find(tileset.Root(), "name");
+            return name != nullptr && name->kind == JsonTree::Kind::Text ? name->text : std::string();
+        } catch (const MazeError& error) {
+            throw MazeError(what + ": " + error.what());
+        }
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());

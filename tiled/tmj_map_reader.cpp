@@ -1,9 +1,8 @@
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <type_traits>
 
 #include "core/maze_error.hpp"
+#include "tiled/json_tree.hpp"
 #include "tiled/map_file_readers.hpp"
 #include "tiled/map_layer.hpp"
 #include "tiled/map_names.hpp"
@@ -11,151 +10,107 @@
 namespace zxmaze {
 namespace {
 
-using Json = nlohmann::json;
+using Node = JsonTree::Node;
+using Kind = JsonTree::Kind;
 
-// The most values and the deepest nesting a map of zxmaze's size needs (a value per cell, room for a
-// designer's objects); a file beyond them is refused before its tree is built.
-constexpr std::size_t kMostValues = 100000;
-constexpr std::size_t kDeepest = 64;
-
-// Counts a JSON text's values and nesting without building anything; stops at the first excess.
-class JsonSize : public nlohmann::json_sax<Json> {
-public:
-    std::string problem;
-
-    bool null() override { return Value(); }
-    bool boolean(bool) override { return Value(); }
-    bool number_integer(number_integer_t) override { return Value(); }
-    bool number_unsigned(number_unsigned_t) override { return Value(); }
-    bool number_float(number_float_t, const string_t&) override { return Value(); }
-    bool string(string_t&) override { return Value(); }
-    bool binary(binary_t&) override { return Value(); }
-    bool start_object(std::size_t) override { return Value() && Deeper(); }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return --depth_, true; }
-    bool start_array(std::size_t) override { return Value() && Deeper(); }
-    bool end_array() override { return --depth_, true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
-        problem = std::string("broken JSON: ") + error.what();
-        return false;
-    }
-
-private:
-    bool Value() {
-        if (++values_ <= kMostValues) return true;
-        problem = "the map has more than " + std::to_string(kMostValues) + " JSON values, which no map needs";
-        return false;
-    }
-    bool Deeper() {
-        if (++depth_ <= kDeepest) return true;
-        problem = "the map nests JSON deeper than " + std::to_string(kDeepest) + " levels, which no map needs";
-        return false;
-    }
-    std::size_t values_ = 0;
-    std::size_t depth_ = 0;
-};
+constexpr const char* kLayer = "the tile layer's";
 
 // The member `key` of `object` (`owner` names it: "the map's", "a tileset's") as T, or `fallback`
-// when it is missing. Of another type, a problem: numbers are whole numbers as written, never a
-// fraction, an exponent or "-0" rounded or cast.
+// when it is missing or null. Of another type, a problem: numbers are whole numbers as written,
+// never a fraction, an exponent or "-0" rounded or cast.
 template <typename T>
-T Member(const Json& object, const char* key, T fallback, const char* owner) {
-    const auto found = object.find(key);
-    if (found == object.end() || found->is_null()) return fallback;
+T Member(const JsonTree& tree, const Node& object, const char* key, T fallback, const char* owner) {
+    const Node* found = tree.Find(object, key);
+    if (found == nullptr || found->kind == Kind::Null) return fallback;
     const auto wrong = [&](const char* what) {
         return MazeError(std::string(owner) + " \"" + key + "\" is not " + what);
     };
     if constexpr (std::is_same_v<T, std::int64_t>) {
-        if (found->is_number_unsigned() && found->get<std::uint64_t>() <= 0xFFFFFFFFu) return found->get<T>();
-        if (found->is_number_integer() && !found->is_number_unsigned() && found->get<std::int64_t>() < 0 &&
-            found->get<std::int64_t>() >= -0xFFFFFFFFll) {
-            return found->get<T>();
+        if (found->kind == Kind::Unsigned && found->magnitude <= 0xFFFFFFFFu) {
+            return static_cast<std::int64_t>(found->magnitude);
+        }
+        if (found->kind == Kind::Negative && found->magnitude > 0 && found->magnitude <= 0xFFFFFFFFu) {
+            return -static_cast<std::int64_t>(found->magnitude);
         }
         throw wrong("a whole number");
     } else if constexpr (std::is_same_v<T, bool>) {
-        if (!found->is_boolean()) throw wrong("true or false");
-        return found->get<bool>();
+        if (found->kind != Kind::Boolean) throw wrong("true or false");
+        return found->boolean;
     } else {
-        if (!found->is_string()) throw wrong("a text");
-        return found->get<T>();
+        if (found->kind != Kind::Text) throw wrong("a text");
+        return found->text;
     }
 }
 
 // Tile layers anywhere in the map, also inside groups nested to any depth, in the order of the file.
-std::vector<const Json*> CollectTileLayers(const Json& map) {
-    std::vector<const Json*> layers;
-    std::vector<const Json*> pending = {&map};
+std::vector<const Node*> CollectTileLayers(const JsonTree& tree, const Node& map) {
+    std::vector<const Node*> layers;
+    std::vector<const Node*> pending = {&map};
     while (!pending.empty()) {
-        const Json& parent = *pending.back();
+        const Node& parent = *pending.back();
         pending.pop_back();
-        const auto found = parent.find("layers");
-        if (found == parent.end() || !found->is_array()) continue;
-        for (auto layer = found->rbegin(); layer != found->rend(); ++layer) {
-            if (!layer->is_object()) continue;
-            const std::string type = Member<std::string>(*layer, "type", "", "a layer's");
-            if (type == "tilelayer") layers.push_back(&*layer);
-            if (type == "group") pending.push_back(&*layer);
+        const Node* found = tree.Find(parent, "layers");
+        if (found == nullptr || found->kind != Kind::Array) continue;
+        const std::vector<const Node*> children = tree.Children(*found);
+        for (auto layer = children.rbegin(); layer != children.rend(); ++layer) {
+            if ((*layer)->kind != Kind::Object) continue;
+            const std::string type = Member<std::string>(tree, **layer, "type", "", "a layer's");
+            if (type == "tilelayer") layers.push_back(*layer);
+            if (type == "group") pending.push_back(*layer);
         }
     }
     std::reverse(layers.begin(), layers.end());
     return layers;
 }
 
-std::vector<TilesetStart> ReadTilesets(const Json& map, TilesetFiles& files) {
+std::vector<TilesetStart> ReadTilesets(const JsonTree& tree, const Node& map, TilesetFiles& files) {
     std::vector<TilesetStart> tilesets;
-    const auto found = map.find("tilesets");
-    if (found == map.end() || !found->is_array()) return tilesets;
-    for (const Json& tileset : *found) {
-        if (!tileset.is_object()) continue;
-        const std::string source = Member<std::string>(tileset, "source", "", "a tileset's");
-        std::string name =
-            source.empty() ? Member<std::string>(tileset, "name", "", "a tileset's") : files.NameOf(source);
-        const bool ours = name == kTilesetName;
+    const Node* found = tree.Find(map, "tilesets");
+    if (found == nullptr || found->kind != Kind::Array) return tilesets;
+    for (const Node* tileset : tree.Children(*found)) {
+        if (tileset->kind != Kind::Object) continue;
         if (tilesets.size() == TilesetFiles::kMostFiles) {
             throw MazeError("the map has more than " + std::to_string(TilesetFiles::kMostFiles) +
                             " tilesets, which no map needs");
         }
-        tilesets.push_back({Member<std::int64_t>(tileset, "firstgid", 0, "a tileset's"), ours, std::move(name)});
+        const std::string source = Member<std::string>(tree, *tileset, "source", "", "a tileset's");
+        std::string name =
+            source.empty() ? Member<std::string>(tree, *tileset, "name", "", "a tileset's") : files.NameOf(source);
+        const bool ours = name == kTilesetName;
+        tilesets.push_back({Member<std::int64_t>(tree, *tileset, "firstgid", 0, "a tileset's"), ours, std::move(name)});
     }
     return tilesets;
 }
 
-constexpr const char* kLayer = "the tile layer's";
-
 // A value for a message, never printed whole: a nested value's text could be as long as the file.
-std::string ShownValue(const Json& value) {
-    if (value.is_number_unsigned()) return std::to_string(value.get<std::uint64_t>());
-    if (value.is_number_integer()) {
-        const auto number = value.get<std::int64_t>();
-        return number == 0 ? "-0" : std::to_string(number);
-    }
-    if (value.is_number_float()) return "a number with a fraction or exponent";
-    return std::string("a value of type ") + value.type_name();
+std::string ShownValue(const Node& value) {
+    if (value.kind == Kind::Unsigned) return std::to_string(value.magnitude);
+    if (value.kind == Kind::Negative) return "-" + std::to_string(value.magnitude);
+    return KindName(value.kind);
 }
 
-std::vector<std::uint32_t> ReadLayerNumbers(const Json& layer, std::size_t cellCount) {
-    if (layer.contains("chunks")) throw MazeError("the tile layer is stored in chunks, as only infinite maps are");
-    const auto data = layer.find("data");
-    if (data != layer.end() && data->is_string()) {
-        return DecodeLayerData(data->get<std::string>(), Member<std::string>(layer, "encoding", "base64", kLayer),
-                               Member<std::string>(layer, "compression", "", kLayer), cellCount);
+std::vector<std::uint32_t> ReadLayerNumbers(const JsonTree& tree, const Node& layer, std::size_t cellCount) {
+    if (tree.Find(layer, "chunks") != nullptr) {
+        throw MazeError("the tile layer is stored in chunks, as only infinite maps are");
     }
-    if (data == layer.end() || !data->is_array()) throw MazeError("the tile layer holds no data");
-    std::vector<std::uint32_t> numbers;
-    if (data->size() != cellCount) {
-        throw MazeError("the tile layer holds " + std::to_string(data->size()) + " cells, the map has " +
+    const Node* data = tree.Find(layer, "data");
+    if (data != nullptr && data->kind == Kind::Text) {
+        return DecodeLayerData(data->text, Member<std::string>(tree, layer, "encoding", "base64", kLayer),
+                               Member<std::string>(tree, layer, "compression", "", kLayer), cellCount);
+    }
+    if (data == nullptr || data->kind != Kind::Array) throw MazeError("the tile layer holds no data");
+    if (data->childCount != cellCount) {
+        throw MazeError("the tile layer holds " + std::to_string(data->childCount) + " cells, the map has " +
                         std::to_string(cellCount));
     }
+    std::vector<std::uint32_t> numbers;
     numbers.reserve(cellCount);
-    for (const Json& number : *data) {
-        if (!number.is_number_unsigned() || number.get<std::uint64_t>() > 0xFFFFFFFFu) {
+    for (std::uint32_t at = data->firstChild; at != JsonTree::kNone; at = tree.At(at).nextSibling) {
+        const Node& number = tree.At(at);
+        if (number.kind != Kind::Unsigned || number.magnitude > 0xFFFFFFFFu) {
             throw MazeError("the tile layer's data holds " + ShownValue(number) + ", not a tile number");
         }
-        numbers.push_back(number.get<std::uint32_t>());
-    }
-    if (numbers.size() != cellCount) {
-        throw MazeError("the tile layer holds " + std::to_string(numbers.size()) + " cells, the map has " +
-                        std::to_string(cellCount));
+        numbers.push_back(static_cast<std::uint32_t>(number.magnitude));
     }
     return numbers;
 }
@@ -163,39 +118,38 @@ std::vector<std::uint32_t> ReadLayerNumbers(const Json& layer, std::size_t cellC
 }  // namespace
 
 TileGrid ReadTmjMap(std::string_view text, TilesetFiles& files) {
-    JsonSize size;
-    if (!Json::sax_parse(text, &size)) throw MazeError(size.problem);
-    const Json map = Json::parse(text);
-    if (!map.is_object() || Member<std::string>(map, "type", "", "the map's") != "map") {
+    const JsonTree tree(text);
+    const Node& map = tree.Root();
+    if (map.kind != Kind::Object || Member<std::string>(tree, map, "type", "", "the map's") != "map") {
         throw MazeError("not a Tiled map: its \"type\" is not \"map\"");
     }
 
-    const auto columns = Member<std::int64_t>(map, "width", 0, "the map's");
-    const auto rows = Member<std::int64_t>(map, "height", 0, "the map's");
-    CheckMapShape(columns, rows, Member<bool>(map, "infinite", false, "the map's"));
+    const auto columns = Member<std::int64_t>(tree, map, "width", 0, "the map's");
+    const auto rows = Member<std::int64_t>(tree, map, "height", 0, "the map's");
+    CheckMapShape(columns, rows, Member<bool>(tree, map, "infinite", false, "the map's"));
 
-    const std::vector<const Json*> layers = CollectTileLayers(map);
+    const std::vector<const Node*> layers = CollectTileLayers(tree, map);
     if (layers.size() != 1) {
         throw MazeError("the map has " + std::to_string(layers.size()) + " tile layers; zxmaze reads maps with one");
     }
-    const Json& layer = *layers.front();
-    if (Member<std::int64_t>(layer, "width", 0, kLayer) != columns ||
-        Member<std::int64_t>(layer, "height", 0, kLayer) != rows) {
+    const Node& layer = *layers.front();
+    if (Member<std::int64_t>(tree, layer, "width", 0, kLayer) != columns ||
+        Member<std::int64_t>(tree, layer, "height", 0, kLayer) != rows) {
         throw MazeError("the tile layer's size differs from the map's");
     }
 
-    const std::vector<TilesetStart> tilesets = ReadTilesets(map, files);
+    const std::vector<TilesetStart> tilesets = ReadTilesets(tree, map, files);
     const auto cellCount = static_cast<std::size_t>(columns * rows);
-    TileGrid tiles =
-        TilesOfLayer(ReadLayerNumbers(layer, cellCount), static_cast<int>(columns), static_cast<int>(rows), tilesets);
+    TileGrid tiles = TilesOfLayer(ReadLayerNumbers(tree, layer, cellCount), static_cast<int>(columns),
+                                  static_cast<int>(rows), tilesets);
 
-    const auto properties = map.find("properties");
-    if (properties != map.end() && properties->is_array() && columns % 2 == 1) {
-        for (const Json& property : *properties) {
-            if (property.is_object() &&
-                Member<std::string>(property, "name", "", "a property's") == kRightOfMazeProperty) {
+    const Node* properties = tree.Find(map, "properties");
+    if (properties != nullptr && properties->kind == Kind::Array && columns % 2 == 1) {
+        for (const Node* property : tree.Children(*properties)) {
+            if (property->kind == Kind::Object &&
+                Member<std::string>(tree, *property, "name", "", "a property's") == kRightOfMazeProperty) {
                 tiles.rightOfMaze =
-                    ParseRightOfMaze(Member<std::string>(property, "value", "", "a property's"), tiles.rows);
+                    ParseRightOfMaze(Member<std::string>(tree, *property, "value", "", "a property's"), tiles.rows);
             }
         }
     }
