@@ -152,7 +152,7 @@ const std::vector<Refusal> kRefusals = {
     {"JSON layer's data holding a nested array, not printed",
      R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
      R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, [[[[1]]]]]}]})",
-     "the tile layer's data holds a value of type array, not a tile number"},
+     "the tile layer's data holds an array, not a tile number"},
     {"JSON with a byte order mark, broken", "\xEF\xBB\xBF{\"type\": 1",
      "broken JSON: [json.exception.parse_error.101] parse error at line 1, column 14: syntax error while parsing object - "
      "unexpected end of input; expected '}'"},
