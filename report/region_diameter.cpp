@@ -17,7 +17,7 @@ namespace {
 // at once: the far ends of any diameter are `diameter` away from a or from b, and every other cell
 // is nearer the middle than half of it. A maze is a tree apart from its halls and the loops through
 // them, so many mazes need four or five searches; while some cell could still be farther from
-// another than the diameter found, more searches follow (eight on average for default mazes).
+// another than the diameter found, more searches follow (seven in all on average for default mazes).
 
 struct Sweep {
     int source = 0;
@@ -81,13 +81,15 @@ RegionDiameter FindRegionDiameter(OpenCellSearch& search, const std::vector<int>
             break;
         }
     }
-    // Then, taking turns, the open cell with the highest upper bound and the one with the lowest
-    // lower bound (fewer searches on these mazes than either alone).
-    for (bool highest = true;; highest = !highest) {
+    // Then, taking turns, the open cell with the lowest lower bound and the one whose bounds lie
+    // furthest apart (on default mazes 7.3 searches in all on average, against 8.0 for the highest
+    // upper bound and the lowest lower bound in turn, and 9.6 for the highest upper bound alone).
+    for (bool lowest = true;; lowest = !lowest) {
         std::size_t open = count;
         for (std::size_t i = 0; i < count; ++i) {
             if (upper[i] > diameter && lower[i] < upper[i] &&
-                (open == count || (highest ? upper[i] > upper[open] : lower[i] < lower[open]))) {
+                (open == count ||
+                 (lowest ? lower[i] < lower[open] : upper[i] - lower[i] > upper[open] - lower[open]))) {
                 open = i;
             }
         }
