@@ -2,13 +2,17 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -119,15 +123,66 @@ void WriteOnHeldDescriptor(int fd, std::string_view bytes) {
 
 // --- In place --------------------------------------------------------------------------------
 
-// Through the descriptor of the plain open: a regular file is emptied, written and flushed to
-// disk; a device, FIFO, socket or terminal is written as it is (syncing them fails although the
-// write worked). The open did not wait for a FIFO's reader; writing may.
+// Makes sure a regular file can take `size` bytes before any of its bytes change: the space is
+// reserved (without changing the file's size, so the old bytes stay as they are) where the file
+// system can, and checked against the free space where it cannot; a file-size limit is checked
+// too. 0 or the errno the write would have met (ENOSPC, EDQUOT, EFBIG).
+int ReserveSize(int fd, std::size_t size) {
+    if (size == 0) return 0;
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
+        return EFBIG;
+    }
+    if (::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0) return 0;
+    const int error = errno;
+    if (error != EOPNOTSUPP && error != ENOSYS && error != EINVAL) return error;
+    struct stat info {};
+    struct statvfs disk {};
+    if (::fstat(fd, &info) != 0 || ::fstatvfs(fd, &disk) != 0) return 0;  // nothing to go by: the write decides
+    const auto held = static_cast<std::uintmax_t>(info.st_blocks) * 512;
+    const auto free = static_cast<std::uintmax_t>(disk.f_bavail) * disk.f_frsize;
+    return size > held && size - held > free ? ENOSPC : 0;
+}
+
+// Blocks the signals that can be caught for as long as it lives: from the moment a file written in
+// place starts to change until it is synced, only SIGKILL (or a power cut) can leave it torn.
+class CatchableSignalsBlocked {
+public:
+    CatchableSignalsBlocked() {
+        sigset_t all;
+        sigfillset(&all);
+        ::pthread_sigmask(SIG_BLOCK, &all, &before_);
+    }
+    CatchableSignalsBlocked(const CatchableSignalsBlocked&) = delete;
+    CatchableSignalsBlocked& operator=(const CatchableSignalsBlocked&) = delete;
+    ~CatchableSignalsBlocked() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+
+private:
+    sigset_t before_{};
+};
+
+// Through the descriptor of the plain open: a regular file gets its new size reserved, then is
+// written over from the start, cut to the new length and flushed to disk, with the catchable
+// signals held meanwhile; a device, FIFO, socket or terminal is written as it is (syncing them fails
+// although the write worked). The open did not wait for a FIFO's reader; writing may.
 void WriteInPlace(FileDescriptor& file, std::string_view bytes, bool regular) {
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
-    if (regular && ::ftruncate(file.Get(), 0) != 0) Fail(errno);
-    if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
-    if (regular && ::fsync(file.Get()) != 0) Fail(errno);
+    if (!regular) {
+        if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
+        if (const int error = file.Close()) Fail(error);
+        return;
+    }
+    // A full disk or a file-size limit refuses the write here, with the old bytes whole. Emptying
+    // the file first would give back the space just reserved, so the new bytes are written over the
+    // old ones and the file is cut to their length afterwards.
+    if (const int error = ReserveSize(file.Get(), bytes.size())) Fail(error);
+    {
+        const CatchableSignalsBlocked blocked;
+        if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
+        if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) Fail(errno);
+        if (::fsync(file.Get()) != 0) Fail(errno);
+    }
     if (const int error = file.Close()) Fail(error);
 }
 

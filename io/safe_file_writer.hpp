@@ -15,7 +15,9 @@ namespace zxmaze {
 // - a regular file with one name, in a folder that takes a new file, whose owner, group, whole mode
 //   and extended attributes (ACLs among them) can be given to a new file, and whose name can be
 //   renamed over, is replaced in the same way; any other regular file (hard-linked, another user's
-//   in a shared folder, mounted on its name, ...) is emptied and written in place, then synced;
+//   in a shared folder, mounted on its name, ...) is written in place and synced, its new size
+//   reserved first (a full disk or file-size limit refuses it with the old bytes whole) and the
+//   catchable signals held until the sync;
 // - a device, FIFO, socket or terminal is written in place; a FIFO without a reader fails at once;
 // - /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N write on that descriptor of the process.
 // Throws MazeError with the user's message (IoErrorMessage) on failure; no temporary file is left,

@@ -86,10 +86,22 @@ std::optional<OtherUser> Nobody() {
 // --- Limits of the process --------------------------------------------------------------------
 
 // Past a file-size limit the write fails with EFBIG, which is a full disk to the user; the limit's
-// signal must not end the program before it can say so.
-TEST(ProcessLimits, FileSizeLimitIsDiskFullAndKeepsTheListing) {
+// signal must not end the program before it can say so. A listing replaced atomically keeps its
+// old bytes by its nature; one written in place (here hard-linked) keeps them because its new size
+// is reserved before any of its bytes change.
+struct LimitCase {
+    const char* name;
+    bool hardLinked;
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class FileSizeLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(FileSizeLimit, IsDiskFullAndKeepsTheListing) {
     TempDir dir;
     WriteFile(dir.File("labirint.txt"), kPrevious);
+    if (GetParam().hardLinked) fs::create_hard_link(dir.Path() / "labirint.txt", dir.Path() / "other-name.txt");
     ProcessSetup setup;
     setup.fileSizeLimit = 1024;  // the default listing is about 33 KB
     const ProcessRun run = RunProgram(dir.Path(), {"--seed", "3"}, setup);
@@ -98,8 +110,17 @@ TEST(ProcessLimits, FileSizeLimitIsDiskFullAndKeepsTheListing) {
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zxmaze-cli: cannot write listing 'labirint.txt': Disk full.\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), kPrevious);
-    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
+    if (GetParam().hardLinked) {
+        EXPECT_EQ(ReadFile(dir.File("other-name.txt")), kPrevious);
+        EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"labirint.txt", "other-name.txt"}));
+    } else {
+        EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, FileSizeLimit,
+                         ::testing::Values(LimitCase{"ReplacedAtomically", false}, LimitCase{"WrittenInPlace", true}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // Runs `body` in a child process and returns what it returns; for set-ups that must not touch
 // the test process itself.
