@@ -111,11 +111,18 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         }
     }
     files.objects = data.objects;
-    if (options_.pack) packed_.push_back(std::move(data));
+    if (options_.pack) {
+        if (!pack_) pack_ = std::make_unique<PackSpool>(FileOptions(options_));
+        pack_->Add(data);
+    }
     return files;
 }
 
-std::string DataOutputs::PackBytes() const { return FormatPackFile(FileOptions(options_), packed_); }
+PackSpool& DataOutputs::Pack() {
+    if (!pack_) pack_ = std::make_unique<PackSpool>(FileOptions(options_));
+    pack_->Close();
+    return *pack_;
+}
 
 std::string DataOutputs::TapeBytes() const { return MakeTapeImage(tapeFiles_, LoaderName()); }
 

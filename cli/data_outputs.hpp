@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "cli/pack_spool.hpp"
 #include "core/maze_grid.hpp"
 #include "core/settings_table.hpp"
 #include "export/maze_data.hpp"
@@ -36,8 +38,9 @@ public:
     // The files of one run's finished maze; the pack and the tape of every run keep their part.
     // Throws MazeError when a compressed tape file would not fit in memory from --org.
     RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY);
-    // What holds every run, written after the last one: the pack and a tape named without {n}.
-    std::string PackBytes() const;
+    // What holds every run, written after the last one: the pack (kept on disk while the runs are
+    // made, see PackSpool) and a tape named without {n}.
+    PackSpool& Pack();
     std::string TapeBytes() const;
     // Whether --tap names one tape for every run (no {n}), written after the last run.
     bool TapeOnce() const;
@@ -49,7 +52,7 @@ private:
 
     const CliOptions& options_;
     const RunInput& host_;
-    std::vector<MazeData> packed_;
+    std::unique_ptr<PackSpool> pack_;
     std::vector<TapeFile> tapeFiles_;
 };
 

@@ -32,25 +32,34 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
 }
 
 // Writes one file; a failure names the file, its kind and the system's reason.
-std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes,
-                                       HeldDevices& devices) {
+// Writes one file with `write` (given the path to write): a failure names the file, its kind and
+// the system's reason.
+std::optional<std::string> WriteOutputWith(const RunOutput& output, std::uint64_t run,
+                                           const std::function<void(const std::string&)>& write) {
     const std::string path = PathOf(output, run);
     try {
         if (output.standardOutput) {
             // A closed standard output is held by a read-only /dev/null: writing there is an error,
             // never a silent success.
             if (!StandardOutputWritable()) throw MazeError(std::strerror(EBADF));
-            WriteFileSafely("/dev/stdout", bytes);
+            write("/dev/stdout");
             return std::nullopt;
         }
-        // A path that every run writes may name a device, held open for the whole call.
-        if (path == output.pattern && devices.Write(path, bytes)) return std::nullopt;
-        WriteFileSafely(path, bytes);
+        write(path);
         return std::nullopt;
     } catch (const MazeError& error) {
         return CliErrorLine(std::string("cannot write ") + KindName(output.kind) + " '" + ShownText(path) +
                             "': " + error.DisplayText());
     }
+}
+
+std::optional<std::string> WriteOutput(const RunOutput& output, std::uint64_t run, std::string_view bytes,
+                                       HeldDevices& devices) {
+    return WriteOutputWith(output, run, [&](const std::string& path) {
+        // A path that every run writes may name a device, held open for the whole call.
+        if (!output.standardOutput && path == output.pattern && devices.Write(path, bytes)) return;
+        WriteFileSafely(path, bytes);
+    });
 }
 
 }  // namespace
@@ -139,7 +148,15 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
 bool RunWriter::Finish() {
     for (const RunOutput& output : outputs_) {
         if (!output.once) continue;
-        if (!Write(output, options_.count, output.kind == OutputKind::Pack ? data_.PackBytes() : data_.TapeBytes())) {
+        if (output.kind == OutputKind::Pack) {
+            // The pack is read from its temporary file in pieces: every run's maze is never in memory at once.
+            const auto failed = WriteOutputWith(output, options_.count,
+                                                [&](const std::string& path) { WriteFileSafely(path, data_.Pack()); });
+            if (failed) {
+                err_ << *failed;
+                return false;
+            }
+        } else if (!Write(output, options_.count, data_.TapeBytes())) {
             return false;
         }
     }

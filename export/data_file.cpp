@@ -107,31 +107,43 @@ std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze,
            syntax.FileEnd(fileName);
 }
 
-std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes) {
+std::string PackStart(const DataFileOptions& options, std::size_t count) {
     const DataSyntax& syntax = SyntaxOf(options.format);
-    const std::string count = ConstantName(options.label, "_COUNT");
+    const std::string countName = ConstantName(options.label, "_COUNT");
+    return syntax.FileStart(options.label, ConstantName(options.label, "_PACK")) +
+           syntax.Comment(std::to_string(count) + " mazes; " + options.label + "_table holds their addresses") +
+           syntax.Constant(countName, count) + syntax.LineEnd();
+}
+
+std::string PackPart(const DataFileOptions& options, const MazeData& maze, PackSummary& summary) {
+    const DataSyntax& syntax = SyntaxOf(options.format);
+    ++summary.count;
+    summary.maxSize = std::max(summary.maxSize, maze.size);
+    if (maze.packed) summary.maxPackedSize = std::max(summary.maxPackedSize, maze.bytes.value().size());
+    summary.packed = summary.packed || maze.packed;
+    return MazeEntry(options, syntax, options.label + std::to_string(summary.count), maze, true) + syntax.LineEnd();
+}
+
+std::string PackEnd(const DataFileOptions& options, const PackSummary& summary) {
+    const DataSyntax& syntax = SyntaxOf(options.format);
     const std::string fileName = ConstantName(options.label, "_PACK");
-    std::string text =
-        syntax.FileStart(options.label, fileName) +
-        syntax.Comment(std::to_string(mazes.size()) + " mazes; " + options.label + "_table holds their addresses") +
-        syntax.Constant(count, mazes.size()) + syntax.LineEnd();
     std::vector<std::string> labels;
-    std::size_t maxSize = 0;
-    std::size_t maxPackedSize = 0;
-    bool packed = false;
-    for (std::size_t k = 0; k < mazes.size(); ++k) {
-        labels.push_back(options.label + std::to_string(k + 1));
-        text += MazeEntry(options, syntax, labels.back(), mazes[k], true) + syntax.LineEnd();
-        maxSize = std::max(maxSize, mazes[k].size);
-        if (mazes[k].packed) maxPackedSize = std::max(maxPackedSize, mazes[k].bytes.value().size());
-        packed = packed || mazes[k].packed;
-    }
-    text += syntax.AddressTable(options.label + "_table", count, labels, options.label);
+    labels.reserve(summary.count);
+    for (std::size_t k = 1; k <= summary.count; ++k) labels.push_back(options.label + std::to_string(k));
+    std::string text =
+        syntax.AddressTable(options.label + "_table", ConstantName(options.label, "_COUNT"), labels, options.label);
     // The sizes of the largest maze, known when the last one is written: the room to reserve for
     // unpacking any of them, and for loading any stream.
-    text += syntax.Constant(ConstantName(options.label, "_MAX_SIZE"), maxSize);
-    if (packed) text += syntax.Constant(ConstantName(options.label, "_MAX_PACKED_SIZE"), maxPackedSize);
+    text += syntax.Constant(ConstantName(options.label, "_MAX_SIZE"), summary.maxSize);
+    if (summary.packed) text += syntax.Constant(ConstantName(options.label, "_MAX_PACKED_SIZE"), summary.maxPackedSize);
     return text + syntax.FileEnd(fileName);
+}
+
+std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes) {
+    PackSummary summary;
+    std::string text = PackStart(options, mazes.size());
+    for (const MazeData& maze : mazes) text += PackPart(options, maze, summary);
+    return text + PackEnd(options, summary);
 }
 
 }  // namespace zxmaze

@@ -33,4 +33,17 @@ std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze,
 // with packed data also LABEL_MAX_PACKED_SIZE, the largest stream's.
 std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes);
 
+// The same file made piece by piece, so that a call of many runs need not hold every maze: its
+// start (which names the count), each maze's part in turn, and its end (the table and the largest
+// sizes, from what the parts added to `summary`). FormatPackFile is their concatenation.
+struct PackSummary {
+    std::size_t count = 0;
+    std::size_t maxSize = 0;
+    std::size_t maxPackedSize = 0;
+    bool packed = false;
+};
+std::string PackStart(const DataFileOptions& options, std::size_t count);
+std::string PackPart(const DataFileOptions& options, const MazeData& maze, PackSummary& summary);
+std::string PackEnd(const DataFileOptions& options, const PackSummary& summary);
+
 }  // namespace zxmaze

@@ -116,9 +116,28 @@ std::optional<int> HeldDescriptor(const std::string& path) {
     return fd;
 }
 
+// The bytes to write: one text, or a source of pieces. The text takes no virtual call, so a write
+// of plain bytes never depends on anything but the system calls it makes.
+struct Bytes {
+    std::string_view text;
+    FileSource* source = nullptr;
+
+    std::uint64_t Size() const { return source != nullptr ? source->Size() : text.size(); }
+};
+
+// Writes every byte from the start. 0 or errno.
+int WriteSource(int fd, const Bytes& bytes) {
+    if (bytes.source == nullptr) return WriteAll(fd, bytes.text);
+    bytes.source->Rewind();
+    for (std::string_view piece = bytes.source->Next(); !piece.empty(); piece = bytes.source->Next()) {
+        if (const int error = WriteAll(fd, piece)) return error;
+    }
+    return 0;
+}
+
 // Written as it is, where it is: no truncation (it may be appending) and no sync.
-void WriteOnHeldDescriptor(int fd, std::string_view bytes) {
-    if (const int error = WriteAll(fd, bytes)) Fail(error);
+void WriteOnHeldDescriptor(int fd, const Bytes& bytes) {
+    if (const int error = WriteSource(fd, bytes)) Fail(error);
 }
 
 // --- In place --------------------------------------------------------------------------------
@@ -127,7 +146,7 @@ void WriteOnHeldDescriptor(int fd, std::string_view bytes) {
 // reserved (without changing the file's size, so the old bytes stay as they are) where the file
 // system can, and checked against the free space where it cannot; a file-size limit is checked
 // too. 0 or the errno the write would have met (ENOSPC, EDQUOT, EFBIG).
-int ReserveSize(int fd, std::size_t size) {
+int ReserveSize(int fd, std::uint64_t size) {
     if (size == 0) return 0;
     rlimit limit{};
     if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur) {
@@ -165,22 +184,22 @@ private:
 // written over from the start, cut to the new length and flushed to disk, with the catchable
 // signals held meanwhile; a device, FIFO, socket or terminal is written as it is (syncing them fails
 // although the write worked). The open did not wait for a FIFO's reader; writing may.
-void WriteInPlace(FileDescriptor& file, std::string_view bytes, bool regular) {
+void WriteInPlace(FileDescriptor& file, const Bytes& bytes, bool regular) {
     const int flags = ::fcntl(file.Get(), F_GETFL);
     if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
     if (!regular) {
-        if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
+        if (const int error = WriteSource(file.Get(), bytes)) Fail(error);
         if (const int error = file.Close()) Fail(error);
         return;
     }
     // A full disk or a file-size limit refuses the write here, with the old bytes whole. Emptying
     // the file first would give back the space just reserved, so the new bytes are written over the
     // old ones and the file is cut to their length afterwards.
-    if (const int error = ReserveSize(file.Get(), bytes.size())) Fail(error);
+    if (const int error = ReserveSize(file.Get(), bytes.Size())) Fail(error);
     {
         const CatchableSignalsBlocked blocked;
-        if (const int error = WriteAll(file.Get(), bytes)) Fail(error);
-        if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0) Fail(errno);
+        if (const int error = WriteSource(file.Get(), bytes)) Fail(error);
+        if (::ftruncate(file.Get(), static_cast<off_t>(bytes.Size())) != 0) Fail(errno);
         if (::fsync(file.Get()) != 0) Fail(errno);
     }
     if (const int error = file.Close()) Fail(error);
@@ -261,9 +280,9 @@ private:
 };
 
 // Makes a temporary file in `folder` and writes `bytes` into it. 0 or errno.
-int FillTemporary(TemporaryFile& temporary, int folder, std::string_view bytes) {
+int FillTemporary(TemporaryFile& temporary, int folder, const Bytes& bytes) {
     if (const int error = temporary.Create(folder)) return error;
-    return WriteAll(temporary.Get(), bytes);
+    return WriteSource(temporary.Get(), bytes);
 }
 
 // --- What makes a file what it is: owner, mode, extended attributes (ACLs among them) ---------
@@ -380,7 +399,7 @@ bool FindPlace(const std::string& path, const struct stat& info, Place& place) {
 // rename that works (a file mounted on its name answers EBUSY). False, with nothing left behind,
 // where it cannot: the caller then writes in place. Failures of the writing itself, such as a
 // full disk, are thrown, and the file is kept as it was.
-bool ReplaceKeepingIdentity(const std::string& path, int target, const struct stat& info, std::string_view bytes) {
+bool ReplaceKeepingIdentity(const std::string& path, int target, const struct stat& info, const Bytes& bytes) {
     if (info.st_nlink != 1) return false;
     Place place;
     if (!FindPlace(path, info, place)) return false;
@@ -399,7 +418,7 @@ bool ReplaceKeepingIdentity(const std::string& path, int target, const struct st
 }
 
 // A file that does not exist yet appears whole or not at all.
-void CreateNew(const std::string& path, std::string_view bytes) {
+void CreateNew(const std::string& path, const Bytes& bytes) {
     FileDescriptor folder(OpenFolderOf(path));
     if (folder.Get() == -1) Fail(errno);
     TemporaryFile temporary;
@@ -408,9 +427,7 @@ void CreateNew(const std::string& path, std::string_view bytes) {
     if (const int error = temporary.Commit(NameOf(path))) Fail(error);
 }
 
-}  // namespace
-
-void WriteFileSafely(const std::string& path, std::string_view bytes) {
+void WriteBytes(const std::string& path, const Bytes& bytes) {
     if (path.empty()) Fail(ENOENT);
     // A name ending in '/' can only be a folder: refuse it as opening it for writing would.
     if (path.back() == '/') Fail(EISDIR);
@@ -445,5 +462,11 @@ void WriteFileSafely(const std::string& path, std::string_view bytes) {
     if (S_ISREG(info.st_mode) && ReplaceKeepingIdentity(path, file.Get(), info, bytes)) return;
     WriteInPlace(file, bytes, S_ISREG(info.st_mode));
 }
+
+}  // namespace
+
+void WriteFileSafely(const std::string& path, std::string_view bytes) { WriteBytes(path, Bytes{bytes}); }
+
+void WriteFileSafely(const std::string& path, FileSource& bytes) { WriteBytes(path, Bytes{{}, &bytes}); }
 
 }  // namespace zxmaze

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,5 +24,20 @@ namespace zxmaze {
 // Throws MazeError with the user's message (IoErrorMessage) on failure; no temporary file is left,
 // also when SIGINT, SIGTERM, SIGHUP or SIGQUIT end the process in the middle.
 void WriteFileSafely(const std::string& path, std::string_view bytes);
+
+// Bytes given in pieces, so that a large file need not be held in memory at once: the writer may
+// read them more than once (a replacement that turns out impossible is written in place instead).
+class FileSource {
+public:
+    virtual ~FileSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Back to the first piece.
+    virtual void Rewind() = 0;
+    // The next piece; an empty one after the last. Throws MazeError when the bytes cannot be read.
+    virtual std::string_view Next() = 0;
+};
+
+// The same, with the bytes of `bytes`.
+void WriteFileSafely(const std::string& path, FileSource& bytes);
 
 }  // namespace zxmaze
