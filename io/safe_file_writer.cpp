@@ -1,8 +1,10 @@
 #include "io/safe_file_writer.hpp"
 
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
@@ -327,6 +329,22 @@ std::optional<std::vector<char>> AttributeValue(int fd, const std::string& name)
     }
 }
 
+// The inode flags a user sets with chattr that say how the file is to be kept (+d no dump, +A no
+// access times, +S synchronous writes, compression, copy-on-write): the replacement gets them. False
+// where it cannot take them; the file is then written in place, which keeps them.
+bool CopyInodeFlags(int from, int to) {
+    constexpr int kKept = FS_NODUMP_FL | FS_NOATIME_FL | FS_SYNC_FL | FS_COMPR_FL | FS_NOCOMP_FL | FS_NOCOW_FL;
+    int flags = 0;
+    if (::ioctl(from, FS_IOC_GETFLAGS, &flags) != 0) return errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL;
+    const int wanted = flags & kKept;
+    if (wanted == 0) return true;
+    int now = 0;
+    if (::ioctl(to, FS_IOC_GETFLAGS, &now) != 0) return false;
+    now |= wanted;
+    if (::ioctl(to, FS_IOC_SETFLAGS, &now) != 0) return false;
+    return ::ioctl(to, FS_IOC_GETFLAGS, &now) == 0 && (now & kKept) == wanted;
+}
+
 // Gives the replacement the file's owner and group, its whole mode (setuid, setgid and sticky
 // too) and its extended attributes, and nothing else (not an ACL inherited from the folder).
 // False where that is not allowed or not possible: the file is then not replaced. Done after the
@@ -350,6 +368,7 @@ bool CopyIdentity(int from, const struct stat& info, int to) {
         const auto value = AttributeValue(from, name);
         if (!value || ::fsetxattr(to, name.c_str(), value->data(), value->size(), 0) != 0) return false;
     }
+    if (!CopyInodeFlags(from, to)) return false;
     // The system may drop a setgid bit quietly (a group the user is not in): look.
     if (::fstat(to, &now) != 0) return false;
     return now.st_uid == info.st_uid && now.st_gid == info.st_gid && now.st_mode == info.st_mode;

@@ -484,6 +484,49 @@ TEST(ImmutableListing, ImmutableFolderRefusesANewListingOnly) {
     EXPECT_EQ(ListFolder(dir.Path() / "maps"), std::vector<std::string>{"labirint.txt"});
 }
 
+// --- Inode flags ----------------------------------------------------------------------------------
+
+struct FlagCase {
+    const char* name;
+    int flag;
+};
+
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << c.name; }
+
+class InodeFlag : public ::testing::TestWithParam<FlagCase> {};
+
+int InodeFlags(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = -1;
+    if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0) flags = -1;
+    if (fd >= 0) ::close(fd);
+    return flags;
+}
+
+// A flag set with chattr says how the file is to be kept; a listing replaced by a new file keeps it.
+TEST_P(InodeFlag, IsKeptWhenTheListingIsReplaced) {
+    TempDir dir;
+    const std::string listing = dir.File("labirint.txt");
+    WriteFile(listing, kPrevious);
+    const int fd = ::open(listing.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    int flags = 0;
+    const bool set = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 &&
+                     (flags |= GetParam().flag, ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0);
+    ::close(fd);
+    if (!set) GTEST_SKIP() << "cannot set the flag here (needs its rights and ext2/3/4, xfs, btrfs...)";
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
+    EXPECT_EQ(call.status, 0) << call.err;
+    EXPECT_EQ(ReadFile(listing).substr(0, 12), "; maze 10x8\r");
+    EXPECT_NE(InodeFlags(listing) & GetParam().flag, 0);
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InodeFlag,
+                         ::testing::Values(FlagCase{"NoDump", FS_NODUMP_FL}, FlagCase{"NoAccessTimes", FS_NOATIME_FL},
+                                           FlagCase{"SynchronousWrites", FS_SYNC_FL}),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
 // --- Small file systems -------------------------------------------------------------------------
 
 // A 64 KiB tmpfs for one test, where the machine allows mounting (root, outside a locked-down
