@@ -4,6 +4,9 @@
 // 128 x 128 maze too large.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -12,13 +15,28 @@
 #include "support/cli_call.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
+#include "tiled/tiled_map_reader.hpp"
 
 namespace {
 constexpr std::size_t kMemoryLimit = std::size_t{256} << 20;
+// How many more allocations may succeed; -1: any number. A test sets it to fail one allocation
+// after another in turn.
+std::atomic<long> allocationsLeft{-1};
+
+bool MayAllocate(std::size_t size) {
+    if (size > kMemoryLimit) return false;
+    long left = allocationsLeft.load();
+    while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
+    }
+    return left != 0;
+}
+
+// The XML library's allocations, counted the same way; it says "out of memory" by returning null.
+void* CountedMalloc(std::size_t size) { return MayAllocate(size) ? std::malloc(size == 0 ? 1 : size) : nullptr; }
 }  // namespace
 
 void* operator new(std::size_t size) {
-    if (size <= kMemoryLimit) {
+    if (MayAllocate(size)) {
         if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
     }
     throw std::bad_alloc();
@@ -62,6 +80,38 @@ TEST(OutOfMemory, WindowShowsItAndRunsAgain) {
     host.codes[CodeField::Wall1] = "1";
     EXPECT_TRUE(RunAndReport(generator, host, host, 1));
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")).substr(0, 15), "; maze 128x128\r");
+}
+
+// Running out of memory at any allocation while a map is read is std::bad_alloc (the CLI says
+// "out of memory"), never an abort from a destructor that cannot throw: every allocation of the
+// reading fails in turn, in both formats, until the map is read.
+TEST(OutOfMemory, AtAnyAllocationWhileReadingAMap) {
+    TempDir dir;
+    ASSERT_EQ(RunCliIn(dir.Path(), {"--seed", "2", "--columns", "6", "--rows", "5", "--tmx", "m.tmx"}).status, 0);
+    WriteFile(dir.File("m.tmj"),
+              R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "source": "t.tsj"}],)"
+              R"( "layers": [{"type": "group", "layers": [{"type": "tilelayer", "width": 2, "height": 2,)"
+              R"( "data": [2, 2, 2, 1]}]}], "properties": [{"name": "note", "value": "x"}]})");
+    WriteFile(dir.File("t.tsj"), R"({"name": "zxmaze", "type": "tileset"})");
+    pugi::set_memory_management_functions(CountedMalloc, std::free);
+    for (const std::string name : {"m.tmx", "m.tmj"}) {
+        SCOPED_TRACE(name);
+        long failures = 0;
+        for (long left = 0;; ++left) {
+            allocationsLeft = left;
+            try {
+                const TileGrid tiles = ReadTiledMap(dir.File(name));
+                allocationsLeft = -1;
+                EXPECT_GE(tiles.columns, 2);
+                break;
+            } catch (const std::bad_alloc&) {
+                allocationsLeft = -1;
+                ++failures;
+            }
+        }
+        EXPECT_GT(failures, 10);
+    }
+    pugi::set_memory_management_functions(std::malloc, std::free);
 }
 
 }  // namespace

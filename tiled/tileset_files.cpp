@@ -4,6 +4,8 @@
 
 #include <pugixml.hpp>
 
+#include <new>
+
 #include "core/maze_error.hpp"
 #include "tiled/json_tree.hpp"
 #include "tiled/map_file_readers.hpp"
@@ -23,6 +25,7 @@ std::string NameInText(const std::string& text, const std::string& what) {
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!parsed) {
         throw MazeError(what + " is broken XML: " + parsed.description() + " at byte " + std::to_string(parsed.offset));
     }

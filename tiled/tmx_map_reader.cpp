@@ -1,5 +1,7 @@
 #include <pugixml.hpp>
 
+#include <new>
+
 #include <algorithm>
 
 #include "core/maze_error.hpp"
@@ -82,6 +84,7 @@ TileGrid ReadTmxMap(std::string_view text, TilesetFiles& files) {
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
+    if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
     if (!parsed) {
         throw MazeError(std::string("broken XML: ") + parsed.description() + " at byte " +
                         std::to_string(parsed.offset));
