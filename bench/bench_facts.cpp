@@ -35,9 +35,10 @@ void BM_FactsOfDefaultMaze(benchmark::State& state) {
         grown.push_back(generator.GridAfterGrowth());
     }
     const auto& settings = generator.Settings();
+    MazeAnalyser analyser;  // kept from maze to maze, as a search thread keeps it
     std::size_t next = 0;
     for (auto _ : state) {
-        const MazeReport report = AnalyseMaze(finished[next], grown[next], settings.LastX, settings.LastY);
+        const MazeReport report = analyser.Analyse(finished[next], grown[next], settings.LastX, settings.LastY);
         benchmark::DoNotOptimize(report.diameter);
         next = (next + 1) % finished.size();
     }
@@ -47,12 +48,13 @@ BENCHMARK(BM_FactsOfDefaultMaze)->Unit(benchmark::kMicrosecond);
 void BM_DefaultRunWithFacts(benchmark::State& state) {
     DefaultHost host;
     MazeGenerator generator;
+    MazeAnalyser analyser;
     std::uint64_t seed = 0;
     for (auto _ : state) {
         GenerateMaze(generator, host, host, seed++);
         const auto& settings = generator.Settings();
         const MazeReport report =
-            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+            analyser.Analyse(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
         benchmark::DoNotOptimize(report.diameter);
     }
 }

@@ -34,12 +34,13 @@ struct Block {
 };
 
 // Whether --where accepts the run of `seed`, made on `generator` as a first run.
-bool Accepted(MazeGenerator& generator, CliHost& host, const FactFilter& where, std::uint64_t seed) {
+bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, const FactFilter& where,
+              std::uint64_t seed) {
     generator.Restart();
     GenerateMaze(generator, host, host, seed);
     const auto& settings = generator.Settings();
-    const MazeReport report = AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
-                                          where.NeedsDiameter());
+    const MazeReport report = analyser.Analyse(generator.Grid(), generator.GridAfterGrowth(), settings.LastX,
+                                               settings.LastY, where.NeedsDiameter());
     return where.Accepts(FactValuesOf(report, seed, generator.State().MaxNodeCount));
 }
 
@@ -116,6 +117,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
         CliHost ownHost(options, unused);
         MazeGenerator generator;
         generator.SetRandomNodeMode(options.randomNode);
+        MazeAnalyser analyser;
         std::vector<std::uint64_t> matches;
         try {
             for (;;) {
@@ -131,7 +133,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
                 const std::uint64_t end = std::min(total, first + kBlockSeeds);
                 for (std::uint64_t offset = first; offset < end; ++offset) {
                     // Without --where every run is a match, made once, by the printer.
-                    if (!options.where || Accepted(generator, ownHost, *options.where, firstSeed + offset)) {
+                    if (!options.where || Accepted(generator, analyser, ownHost, *options.where, firstSeed + offset)) {
                         matches.push_back(offset);
                     }
                 }

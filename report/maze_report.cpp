@@ -9,97 +9,136 @@
 namespace zxmaze {
 
 MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter) {
+    return MazeAnalyser().Analyse(finished, grown, lastX, lastY, withDiameter);
+}
+
+MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
+                                 bool withDiameter) {
     MazeReport report;
     report.columns = lastX + 1;
     report.rows = lastY + 1;
     report.bytesBytePerCell = report.columns * report.rows;
     report.bytesHalfBytePerCell = (report.columns + 1) / 2 * report.rows;
 
-    // Cells by element, column by column as the grid keeps them; the open ones become the places
-    // of the searches, and the enemies and boxes are kept to find the unreachable ones. Without
-    // branches: walls and corridors alternate as no predictor can guess.
-    OpenCellSearch search(report.columns, report.rows);
-    const auto cellCount = static_cast<std::size_t>(report.columns * report.rows);
-    std::vector<int> openPlaces(cellCount);
-    std::vector<int> enemyPlaces(cellCount);
-    std::vector<int> boxPlaces(cellCount);
-    std::size_t opened = 0;
-    std::size_t enemies = 0;
-    std::size_t boxes = 0;
+    // Cells by element, column by column as the grid keeps them, into the open places of the
+    // searches. Straight loops of counts and masks, which the compiler turns into vector
+    // instructions: walls and corridors alternate as no branch predictor could guess. Counts and
+    // pointers are locals: the grid is read through byte pointers, which may alias anything.
+    OpenCellSearch& search = search_;
+    search.Resize(report.columns, report.rows);
+    std::int16_t* const blank = search.MutableBlank();
+    int unreachedHall = 0;
+    int corridors = 0;
+    int wall2 = 0;
+    int pillars = 0;
+    int enemies = 0;
+    int boxes = 0;
     for (int x = 0; x <= lastX; ++x) {
         const std::uint8_t* const cells = finished.Cell(x, 0);
         const std::uint8_t* const grownCells = grown.Cell(x, 0);
+        std::int16_t* const column = blank + search.PlaceOf(x, 0);
         for (int y = 0; y <= lastY; ++y) {
             // A hall cell left closed keeps its number; a pillar placed on one changes it (unless
             // the number was the pillar's own code, when the two cannot be told apart).
             const std::uint8_t value = cells[y];
-            const int kept = static_cast<int>(!(IsHallNumber(grownCells[y]) && value == grownCells[y]));
+            const int kept = static_cast<int>(!(IsHallNumber(grownCells[y]) & (value == grownCells[y])));
             const int corridor = kept & static_cast<int>(value == CellCode::Corridor);
             const int enemy = kept & static_cast<int>(value == CellCode::Enemy);
             const int box = kept & static_cast<int>(value == CellCode::Box);
-            report.unreachedHall += 1 - kept;
-            report.corridor += corridor;
-            report.wall2 += kept & static_cast<int>(value == CellCode::Wall2);
-            report.pillar += kept & static_cast<int>(value == CellCode::Pillar);
-            const int place = search.PlaceOf(x, y);
-            const int open = corridor | enemy | box;
-            search.SetOpen(place, open);
-            openPlaces[opened] = place;
-            opened += static_cast<std::size_t>(open);
-            enemyPlaces[enemies] = place;
-            enemies += static_cast<std::size_t>(enemy);
-            boxPlaces[boxes] = place;
-            boxes += static_cast<std::size_t>(box);
+            unreachedHall += 1 - kept;
+            corridors += corridor;
+            enemies += enemy;
+            boxes += box;
+            wall2 += kept & static_cast<int>(value == CellCode::Wall2);
+            pillars += kept & static_cast<int>(value == CellCode::Pillar);
+            column[y] = static_cast<std::int16_t>(OpenCellSearch::kClosed + (corridor | enemy | box));
         }
     }
-    openPlaces.resize(opened);
-    enemyPlaces.resize(enemies);
-    boxPlaces.resize(boxes);
-    report.enemy = static_cast<int>(enemies);
-    report.box = static_cast<int>(boxes);
+    report.unreachedHall = unreachedHall;
+    report.corridor = corridors;
+    report.wall2 = wall2;
+    report.pillar = pillars;
+    report.enemy = enemies;
+    report.box = boxes;
     report.wall1 = report.columns * report.rows - report.unreachedHall - report.corridor - report.enemy - report.box -
                    report.wall2 - report.pillar;
 
-    // Sides shared by two open cells, and the dead ends, from each cell's open neighbours.
-    const std::vector<std::int16_t>& blank = search.Blank();
+    // Open cells, sides shared by two of them, and dead ends, in one straight pass over the places
+    // from the maze's first to its last (the closed frame between columns counts nothing).
     const int stride = search.Stride();
+    const int firstPlace = search.PlaceOf(0, 0);
+    const int lastPlace = search.PlaceOf(lastX, lastY);
+    int opened = 0;
     int ends = 0;
-    for (const int place : openPlaces) {
-        const auto open = [&](int at) {
-            return blank[static_cast<std::size_t>(at)] != OpenCellSearch::kClosed ? 1 : 0;
-        };
+    int deadEnds = 0;
+    for (int place = firstPlace; place <= lastPlace; ++place) {
+        const auto open = [&](int at) { return static_cast<int>(blank[at] != OpenCellSearch::kClosed); };
+        const int self = open(place);
         const int neighbours = open(place - stride) + open(place + stride) + open(place - 1) + open(place + 1);
-        report.deadEnds += neighbours == 1 ? 1 : 0;
-        ends += neighbours;
+        opened += self;
+        ends += self * neighbours;
+        deadEnds += self & static_cast<int>(neighbours == 1);
     }
+    report.deadEnds = deadEnds;
 
-    // Regions: a search from each open cell no earlier search reached. The largest keeps its cells
-    // and its distances from its first cell (the search's source), the diameter's first search.
-    std::vector<std::int16_t> distance = blank;
-    std::vector<int> largest;
-    for (const int place : openPlaces) {
+    // Regions: a search from each open cell no earlier search reached (after the first search
+    // of a maze of one region, the test below always fails, which the predictor learns). The
+    // largest keeps its distances from its first cell (the search's source), the diameter's
+    // first search.
+    std::vector<std::int16_t>& distance = distance_;
+    distance = search.Blank();
+    int largestSource = -1;
+    for (int place = firstPlace; place <= lastPlace; ++place) {
         if (distance[static_cast<std::size_t>(place)] != OpenCellSearch::kUnseen) continue;
         ++report.openRegions;
         const int reached = search.Search(place, distance);
         if (reached > report.largestRegion) {
             report.largestRegion = reached;
-            largest.assign(search.Reached(), search.Reached() + reached);
+            largestSource = place;
         }
     }
-    report.loops = ends / 2 - static_cast<int>(openPlaces.size()) + report.openRegions;
-    if (largest.empty()) return report;
+    report.loops = ends / 2 - opened + report.openRegions;
+    if (largestSource < 0) return report;
 
-    std::vector<std::uint8_t> inLargest(blank.size(), 0);
-    for (const int place : largest) inLargest[static_cast<std::size_t>(place)] = 1;
-    for (const int place : enemyPlaces) report.unreachableEnemies += 1 - inLargest[static_cast<std::size_t>(place)];
-    for (const int place : boxPlaces) report.unreachableBoxes += 1 - inLargest[static_cast<std::size_t>(place)];
-    if (!withDiameter) return report;
-    // Its cells in place order.
-    largest.clear();
-    for (const int place : openPlaces) {
-        if (inLargest[static_cast<std::size_t>(place)] != 0) largest.push_back(place);
+    // The largest region's cells in place order. With other regions about, the largest is found
+    // again, on a copy of the blank distances, since the searches' distances do not tell regions
+    // apart; the enemies and boxes outside it are unreachable.
+    std::vector<int>& largest = largest_;
+    largest.resize(static_cast<std::size_t>(report.largestRegion) + 1);
+    if (report.openRegions == 1) {
+        // Every open cell: written at the next slot, kept by moving on when open.
+        std::size_t count = 0;
+        for (int place = firstPlace; place <= lastPlace; ++place) {
+            largest[count] = place;
+            count += static_cast<std::size_t>(blank[place] != OpenCellSearch::kClosed);
+        }
+    } else {
+        std::vector<std::int16_t>& alone = regionDistance_;
+        alone = search.Blank();
+        search.Search(largestSource, alone);
+        std::vector<std::uint8_t>& inLargest = inLargest_;
+        inLargest.assign(alone.size(), 0);
+        std::size_t count = 0;
+        for (int place = firstPlace; place <= lastPlace; ++place) {
+            if (alone[static_cast<std::size_t>(place)] < 0) continue;
+            inLargest[static_cast<std::size_t>(place)] = 1;
+            largest[count++] = place;
+        }
+        for (int x = 0; x <= lastX; ++x) {
+            for (int y = 0; y <= lastY; ++y) {
+                if (inLargest[static_cast<std::size_t>(search.PlaceOf(x, y))] != 0 ||
+                    blank[search.PlaceOf(x, y)] == OpenCellSearch::kClosed)
+                    continue;
+                report.unreachableEnemies += finished.At(x, y) == CellCode::Enemy ? 1 : 0;
+                report.unreachableBoxes += finished.At(x, y) == CellCode::Box ? 1 : 0;
+            }
+        }
     }
-    const RegionDiameter diameter = FindRegionDiameter(search, largest, distance);
+    largest.resize(static_cast<std::size_t>(report.largestRegion));
+    if (!withDiameter) return report;
+    // The region searches' distances from the largest region's first cell hold, for its cells,
+    // what a search from that cell alone gives.
+    const RegionDiameter diameter = diameter_.Find(search, largest, distance);
     report.diameter = diameter.steps;
     report.start = diameter.start;
     report.exit = diameter.exit;

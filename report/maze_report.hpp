@@ -5,6 +5,7 @@
 
 #include "core/maze_grid.hpp"
 #include "core/maze_objects.hpp"
+#include "report/open_cell_search.hpp"
 #include "report/region_diameter.hpp"
 
 namespace zxmaze {
@@ -38,9 +39,25 @@ struct MazeReport {
     int zx0Bytes = 0;  // the run's binary data compressed with ZX0, when asked for (0: not asked)
 };
 
-// `finished` is the grid after the run; `grown` the grid after the corridors grew, before the
-// decoration, where every cell still closed by a hall number is a hall no corridor reached.
-// Without `withDiameter`, the diameter, start and exit (most of the cost) are left out.
+// Works out the facts of one maze after another. It keeps its buffers between mazes, so one kept
+// by the caller (a search thread keeps one for all its seeds) allocates nothing after the first.
+class MazeAnalyser {
+public:
+    // `finished` is the grid after the run; `grown` the grid after the corridors grew, before the
+    // decoration, where every cell still closed by a hall number is a hall no corridor reached.
+    // Without `withDiameter`, the diameter, start and exit (most of the cost) are left out.
+    MazeReport Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
+
+private:
+    OpenCellSearch search_;
+    std::vector<std::int16_t> distance_;
+    std::vector<std::int16_t> regionDistance_;
+    std::vector<int> largest_;
+    std::vector<std::uint8_t> inLargest_;
+    RegionDiameterFinder diameter_;
+};
+
+// The facts of one maze, on buffers of its own.
 MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
 
 // Plain lines, each starting with two spaces and ending with a line feed.

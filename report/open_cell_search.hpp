@@ -16,19 +16,23 @@ public:
     static constexpr std::int16_t kClosed = -2;
     static constexpr std::int16_t kUnseen = kClosed + 1;
 
-    OpenCellSearch(int columns, int rows)
-        : stride_(rows + 2),
-          blank_(static_cast<std::size_t>((columns + 2) * (rows + 2)), kClosed),
-          queue_(static_cast<std::size_t>(columns * rows) + 1) {}
+    OpenCellSearch() = default;
+    OpenCellSearch(int columns, int rows) { Resize(columns, rows); }
+
+    // Fits the grid to a maze of this size, every cell closed. The buffers only ever grow, so a
+    // search kept from one maze to the next allocates nothing once it has seen the largest.
+    void Resize(int columns, int rows) {
+        stride_ = rows + 2;
+        blank_.assign(static_cast<std::size_t>((columns + 2) * (rows + 2)), kClosed);
+        queue_.resize(static_cast<std::size_t>(columns * rows) + 1);
+    }
 
     int PlaceOf(int x, int y) const { return (x + 1) * stride_ + y + 1; }
     CellPlace CellAt(int place) const { return {place / stride_ - 1, place % stride_ - 1}; }
     int Stride() const { return stride_; }
 
-    // `open` is 1 for an open cell, 0 for a closed one.
-    void SetOpen(int place, int open) {
-        blank_[static_cast<std::size_t>(place)] = static_cast<std::int16_t>(kClosed + open);
-    }
+    // Every cell of the maze is set, open as kUnseen, closed as kClosed, before a search.
+    std::int16_t* MutableBlank() { return blank_.data(); }
     // Every open cell kUnseen, every other kClosed: distances before a search.
     const std::vector<std::int16_t>& Blank() const { return blank_; }
 
@@ -42,7 +46,7 @@ public:
     int Farthest(const std::vector<std::int16_t>& distance, int count) const;
 
 private:
-    int stride_;
+    int stride_ = 2;
     std::vector<std::int16_t> blank_;
     std::vector<int> queue_;
 };

@@ -19,99 +19,140 @@ namespace {
 // them, so many mazes need four or five searches; while some cell could still be farther from
 // another than the diameter found, more searches follow (seven in all on average for default mazes).
 
-struct Sweep {
-    int source = 0;
-    int eccentricity = 0;
-    int farthest = 0;
-    std::vector<std::int16_t> distance;
-};
-
 std::size_t At(int place) { return static_cast<std::size_t>(place); }
 
 }  // namespace
 
-RegionDiameter FindRegionDiameter(OpenCellSearch& search, const std::vector<int>& cells,
-                                  const std::vector<std::int16_t>& fromFirst) {
-    const std::size_t count = cells.size();
-    if (count == 0) return {};
+RegionDiameterFinder::Sweep& RegionDiameterFinder::NextSweep() {
+    if (used_ == sweeps_.size()) sweeps_.emplace_back();
+    return sweeps_[used_++];
+}
 
-    // Bounds on each cell's eccentricity, by its position in `cells`.
-    std::vector<int> lower(count, 0);
-    std::vector<int> upper(count, std::numeric_limits<int>::max());
-    int diameter = 0;  // the greatest eccentricity found so far
-    std::deque<Sweep> sweeps;
-    const auto bound = [&](const Sweep& sweep) -> const Sweep& {
-        const int eccentricity = sweep.eccentricity;
-        for (std::size_t i = 0; i < count; ++i) {
-            const int steps = sweep.distance[At(cells[i])];
-            lower[i] = std::max(lower[i], std::max(steps, eccentricity - steps));
-            upper[i] = std::min(upper[i], eccentricity + steps);
+const RegionDiameterFinder::Sweep& RegionDiameterFinder::Bound(const Sweep& sweep) {
+    // The bounds are kept by place, as 16-bit numbers (a distance is below 128 * 128, so a sum of
+    // two fits), over the places from the region's first cell to its last: one straight pass the
+    // compiler turns into vector instructions, with no branch on the maze's shape. A place outside
+    // the region has both bounds 0 and so is never open (an upper bound above the diameter).
+    const int eccentricity = sweep.eccentricity;
+    diameter_ = std::max(diameter_, eccentricity);
+    const auto diameter = static_cast<std::int16_t>(diameter_);
+    const auto farthest = static_cast<std::int16_t>(eccentricity);
+    std::int16_t* __restrict const lower = lower_.data();
+    std::int16_t* __restrict const upper = upper_.data();
+    const std::int16_t* __restrict const distance = sweep.distance;
+    // Each block of places keeps the lowest lower bound and the greatest gap between the bounds
+    // of its open cells (a cell no longer open offers values that always lose), so the next source
+    // is found by looking in one block, not by a second pass over the region.
+    const auto least = [](std::int16_t a, std::int16_t b) { return a < b ? a : b; };
+    const auto most = [](std::int16_t a, std::int16_t b) { return a > b ? a : b; };
+    std::int16_t lowest = kNoBound;
+    std::int16_t widest = -1;
+    std::size_t block = 0;
+    for (int begin = first_; begin <= last_; begin += kBlockPlaces, ++block) {
+        const int end = std::min(begin + kBlockPlaces, last_ + 1);
+        std::int16_t blockLowest = kNoBound;
+        std::int16_t blockWidest = -1;
+        for (int place = begin; place < end; ++place) {
+            const std::int16_t steps = distance[place];
+            const std::int16_t low = most(lower[place], most(steps, static_cast<std::int16_t>(farthest - steps)));
+            const std::int16_t high = least(upper[place], static_cast<std::int16_t>(farthest + steps));
+            lower[place] = low;
+            upper[place] = high;
+            // All ones for an open cell, else zero: a mask, where a condition would be a branch.
+            const auto open =
+                static_cast<std::int16_t>(-(static_cast<int>(high > diameter) & static_cast<int>(low < high)));
+            blockLowest = least(blockLowest, static_cast<std::int16_t>((low & open) | (kNoBound & ~open)));
+            blockWidest = most(blockWidest, static_cast<std::int16_t>(((high - low) & open) | ~open));
         }
-        diameter = std::max(diameter, eccentricity);
-        return sweep;
-    };
-    const auto sweepFrom = [&](int source) -> const Sweep& {
-        Sweep& sweep = sweeps.emplace_back();
-        sweep.source = source;
-        sweep.distance = search.Blank();
-        const int reached = search.Search(source, sweep.distance);
-        sweep.farthest = search.Farthest(sweep.distance, reached);
-        sweep.eccentricity = sweep.distance[At(sweep.farthest)];
-        return bound(sweep);
-    };
+        blockLowest_[block] = blockLowest;
+        blockWidest_[block] = blockWidest;
+        lowest = least(lowest, blockLowest);
+        widest = most(widest, blockWidest);
+    }
+    lowest_ = lowest;
+    widest_ = widest;
+    return sweep;
+}
 
-    Sweep& fromStartCell = sweeps.emplace_back();
+int RegionDiameterFinder::NextSource(bool lowest) const {
+    // The first block holding the value, then the first open cell in it that has it.
+    std::size_t block = 0;
+    while ((lowest ? blockLowest_[block] : blockWidest_[block]) != (lowest ? lowest_ : widest_)) ++block;
+    for (int place = first_ + static_cast<int>(block) * kBlockPlaces;; ++place) {
+        const int low = lower_[At(place)];
+        const int high = upper_[At(place)];
+        if (high > diameter_ && low < high && (lowest ? low == lowest_ : high - low == widest_)) return place;
+    }
+}
+
+const RegionDiameterFinder::Sweep& RegionDiameterFinder::SweepFrom(OpenCellSearch& search, int source) {
+    Sweep& sweep = NextSweep();
+    sweep.source = source;
+    sweep.own = search.Blank();
+    const int reached = search.Search(source, sweep.own);
+    sweep.distance = sweep.own.data();
+    sweep.farthest = search.Farthest(sweep.own, reached);
+    sweep.eccentricity = sweep.own[At(sweep.farthest)];
+    return Bound(sweep);
+}
+
+RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vector<int>& cells,
+                                          const std::vector<std::int16_t>& fromFirst) {
+    if (cells.empty()) return {};
+    used_ = 0;
+    diameter_ = 0;
+    first_ = cells.front();
+    last_ = cells.back();
+    lower_.assign(fromFirst.size(), 0);
+    upper_.assign(fromFirst.size(), 0);
+    const std::size_t blocks = static_cast<std::size_t>((last_ - first_) / kBlockPlaces + 1);
+    blockLowest_.resize(blocks);
+    blockWidest_.resize(blocks);
+    for (const int cell : cells) upper_[At(cell)] = kNoBound;
+
+    Sweep& fromStartCell = NextSweep();
     fromStartCell.source = cells.front();
-    fromStartCell.distance = fromFirst;
+    fromStartCell.distance = fromFirst.data();
     fromStartCell.farthest = cells.front();
     for (const int cell : cells) {
         if (fromFirst[At(cell)] > fromFirst[At(fromStartCell.farthest)]) fromStartCell.farthest = cell;
     }
     fromStartCell.eccentricity = fromFirst[At(fromStartCell.farthest)];
-    bound(fromStartCell);
+    Bound(fromStartCell);
 
-    const Sweep& first = sweepFrom(fromStartCell.farthest);
-    const Sweep& second = sweepFrom(first.farthest);
+    const Sweep& first = SweepFrom(search, fromStartCell.farthest);
+    const Sweep& second = SweepFrom(search, first.farthest);
     // The middle of the path between the two ends.
     const int length = first.eccentricity;
     for (const int cell : cells) {
         const int fromEnd = first.distance[At(cell)];
         if (fromEnd == length / 2 && fromEnd + second.distance[At(cell)] == length) {
-            sweepFrom(cell);
+            SweepFrom(search, cell);
             break;
         }
     }
     // Then, taking turns, the open cell with the lowest lower bound and the one whose bounds lie
     // furthest apart (on default mazes 7.3 searches in all on average, against 8.0 for the highest
     // upper bound and the lowest lower bound in turn, and 9.6 for the highest upper bound alone).
-    for (bool lowest = true;; lowest = !lowest) {
-        std::size_t open = count;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (upper[i] > diameter && lower[i] < upper[i] &&
-                (open == count ||
-                 (lowest ? lower[i] < lower[open] : upper[i] - lower[i] > upper[open] - lower[open]))) {
-                open = i;
-            }
-        }
-        if (open == count) break;
-        sweepFrom(cells[open]);
-    }
+    for (bool lowest = true; widest_ >= 0; lowest = !lowest) SweepFrom(search, NextSource(lowest));
 
     // Now no cell's eccentricity is above the diameter, and a cell whose upper bound reaches it
     // has it unless its lower bound says otherwise; only a cell the bounds leave open is searched.
     int start = cells.front();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (upper[i] < diameter) continue;
-        if (lower[i] >= diameter || sweepFrom(cells[i]).eccentricity == diameter) {
-            start = cells[i];
+    for (const int cell : cells) {
+        if (upper_[At(cell)] < diameter_) continue;
+        if (lower_[At(cell)] >= diameter_ || SweepFrom(search, cell).eccentricity == diameter_) {
+            start = cell;
             break;
         }
     }
-    const auto known = std::find_if(sweeps.begin(), sweeps.end(), [&](const Sweep& s) { return s.source == start; });
-    const Sweep& fromStart = known != sweeps.end() ? *known : sweepFrom(start);
+    const auto begin = sweeps_.begin();
+    const auto end = begin + static_cast<std::ptrdiff_t>(used_);
+    const auto known = std::find_if(begin, end, [&](const Sweep& s) { return s.source == start; });
+    const Sweep& fromStart = known != end ? *known : SweepFrom(search, start);
     const auto exit =
-        std::find_if(cells.begin(), cells.end(), [&](int cell) { return fromStart.distance[At(cell)] == diameter; });
-    return {diameter, search.CellAt(start), search.CellAt(*exit)};
+        std::find_if(cells.begin(), cells.end(), [&](int cell) { return fromStart.distance[At(cell)] == diameter_; });
+    return {diameter_, search.CellAt(start), search.CellAt(*exit)};
 }
 
 }  // namespace zxmaze

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 namespace zxmaze {
@@ -22,10 +23,47 @@ struct RegionDiameter {
     CellPlace exit;
 };
 
-// `cells` are the places of the region's cells in place order; `fromFirst` holds the distance of
-// each from cells.front(), as a search from there left them. Exact, and usually four or five
-// breadth-first searches: see region_diameter.cpp.
-RegionDiameter FindRegionDiameter(OpenCellSearch& search, const std::vector<int>& cells,
-                                  const std::vector<std::int16_t>& fromFirst);
+// Finds a region's diameter from bounds on its cells' eccentricities: exact, and usually four to
+// eight breadth-first searches (see region_diameter.cpp). It keeps its buffers from one region to
+// the next, so a finder kept across runs allocates nothing once it has seen the largest region.
+class RegionDiameterFinder {
+public:
+    // `cells` are the places of the region's cells in place order; `fromFirst` holds the distance
+    // of each from cells.front(), as a search from there left them.
+    RegionDiameter Find(OpenCellSearch& search, const std::vector<int>& cells,
+                        const std::vector<std::int16_t>& fromFirst);
+
+private:
+    struct Sweep {
+        int source = 0;
+        int eccentricity = 0;
+        int farthest = 0;
+        const std::int16_t* distance = nullptr;  // into `own`, or the caller's distances
+        std::vector<std::int16_t> own;
+    };
+    // Folds a search's distances into the bounds, and notes where the next sources lie; returns
+    // the search.
+    const Sweep& Bound(const Sweep& sweep);
+    const Sweep& SweepFrom(OpenCellSearch& search, int source);
+    Sweep& NextSweep();
+    // The first open cell in place order with the lowest lower bound, or else the widest bounds.
+    int NextSource(bool lowest) const;
+
+    static constexpr std::int16_t kNoBound = 0x7fff;
+    std::vector<std::int16_t> lower_;  // bounds on each cell's eccentricity, by place
+    std::vector<std::int16_t> upper_;
+    int first_ = 0;  // the region's first and last places
+    int last_ = 0;
+    int diameter_ = 0;  // the greatest eccentricity found so far
+    // The lowest lower bound of an open cell and the greatest gap between an open cell's bounds
+    // (-1: no cell is open), over the region and over each block of kBlockPlaces places.
+    static constexpr int kBlockPlaces = 64;
+    std::int16_t lowest_ = kNoBound;
+    std::int16_t widest_ = -1;
+    std::vector<std::int16_t> blockLowest_;
+    std::vector<std::int16_t> blockWidest_;
+    std::deque<Sweep> sweeps_;  // the searches of this region first, then spare buffers
+    std::size_t used_ = 0;      // how many of them belong to this region
+};
 
 }  // namespace zxmaze
