@@ -118,6 +118,13 @@ std::optional<std::string> OutputCheck::Problem() const {
         return who(first, runA) + " '" + ShownText(pathA) + "' and " + who(second, runB) + " '" + ShownText(pathB) +
                "' are the same file";
     };
+    // The message names the outputs in the order they are declared, whichever was met first; a place
+    // of every run (run 0) is named as run 1's.
+    const auto ordered = [&](std::size_t a, std::uint64_t runA, std::size_t b, std::uint64_t runB) {
+        if (runA == 0) runA = 1;
+        if (runB == 0) runB = 1;
+        return a < b ? clash(a, runA, b, runB) : clash(b, runB, a, runA);
+    };
     // By name. Patterns (one per numbered output) are compared with each other and with every
     // place known as one path; places known as one path are compared through a table of their texts.
     std::vector<const Place*> patterns;
@@ -129,27 +136,20 @@ std::optional<std::string> OutputCheck::Problem() const {
         }
         const auto [at, added] = paths.emplace(place.text, &place);
         if (added || at->second->output == place.output) continue;
-        const Place& first = *at->second;
-        const std::uint64_t runA = first.run != 0 ? first.run : 1;
-        const std::uint64_t runB = place.run != 0 ? place.run : 1;
-        return first.output < place.output ? clash(first.output, runA, place.output, runB)
-                                           : clash(place.output, runB, first.output, runA);
+        return ordered(at->second->output, at->second->run, place.output, place.run);
     }
-    const auto ordered = [&](const Place& a, std::uint64_t runA, const Place& b, std::uint64_t runB) {
-        return a.output < b.output ? clash(a.output, runA, b.output, runB) : clash(b.output, runB, a.output, runA);
-    };
     for (std::size_t i = 0; i < patterns.size(); ++i) {
         const Place& a = *patterns[i];
         for (std::size_t j = i + 1; j < patterns.size(); ++j) {
             const Place& b = *patterns[j];
             if (const auto runs = PatternsMeet(a.text, true, b.text, true, count_)) {
-                return ordered(a, runs->a, b, runs->b);
+                return ordered(a.output, runs->a, b.output, runs->b);
             }
         }
         for (const auto& [text, place] : paths) {
             if (place->output == a.output) continue;
             if (const auto run = RunOfPath(a.text, std::string(text), count_)) {
-                return ordered(a, *run, *place, place->run != 0 ? place->run : 1);
+                return ordered(a.output, *run, place->output, place->run);
             }
         }
     }
@@ -158,11 +158,7 @@ std::optional<std::string> OutputCheck::Problem() const {
     for (const Existing& file : existing_) {
         const auto [at, added] = seen.emplace(file.identity, &file);
         if (added || at->second->output == file.output) continue;
-        const Existing& first = *at->second;
-        const std::uint64_t runA = first.run != 0 ? first.run : 1;
-        const std::uint64_t runB = file.run != 0 ? file.run : 1;
-        return first.output < file.output ? clash(first.output, runA, file.output, runB)
-                                          : clash(file.output, runB, first.output, runA);
+        return ordered(at->second->output, at->second->run, file.output, file.run);
     }
     return std::nullopt;
 }
