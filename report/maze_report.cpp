@@ -84,14 +84,20 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
     // Regions: a search from each open cell no earlier search reached (after the first search
     // of a maze of one region, the test below always fails, which the predictor learns). The
     // largest keeps its distances from its first cell (the search's source), the diameter's
-    // first search.
-    std::vector<std::int16_t>& distance = distance_;
-    distance = search.Blank();
+    // first search. Without the diameter, nothing after these searches needs the blank
+    // distances, so they search the blank grid itself rather than a copy: open cells are still
+    // those not closed.
+    std::vector<std::int16_t>& distance = withDiameter ? distance_ : search.BlankToSearch();
+    if (withDiameter) distance = search.Blank();
+    // Once the searches have reached every open cell, no later place starts a region: the scan
+    // stops there (right after the first search, in a maze of one region).
     int largestSource = -1;
-    for (int place = firstPlace; place <= lastPlace; ++place) {
+    int accounted = 0;
+    for (int place = firstPlace; place <= lastPlace && accounted < opened; ++place) {
         if (distance[static_cast<std::size_t>(place)] != OpenCellSearch::kUnseen) continue;
         ++report.openRegions;
         const int reached = search.Search(place, distance);
+        accounted += reached;
         if (reached > report.largestRegion) {
             report.largestRegion = reached;
             largestSource = place;
@@ -100,8 +106,10 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
     report.loops = ends / 2 - opened + report.openRegions;
     if (largestSource < 0) return report;
 
+    // In a maze of one region nothing is unreachable, and the list below is only the diameter's.
+    if (report.openRegions == 1 && !withDiameter) return report;
     // The largest region's cells in place order. With other regions about, the largest is found
-    // again, on a copy of the blank distances, since the searches' distances do not tell regions
+    // again, on blank distances made anew, since the searches' distances do not tell regions
     // apart; the enemies and boxes outside it are unreachable.
     std::vector<int>& largest = largest_;
     largest.resize(static_cast<std::size_t>(report.largestRegion) + 1);
@@ -114,7 +122,10 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
         }
     } else {
         std::vector<std::int16_t>& alone = regionDistance_;
-        alone = search.Blank();
+        alone.resize(search.Blank().size());
+        for (std::size_t place = 0; place < alone.size(); ++place) {
+            alone[place] = blank[place] == OpenCellSearch::kClosed ? OpenCellSearch::kClosed : OpenCellSearch::kUnseen;
+        }
         search.Search(largestSource, alone);
         std::vector<std::uint8_t>& inLargest = inLargest_;
         inLargest.assign(alone.size(), 0);

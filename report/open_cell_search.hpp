@@ -21,9 +21,13 @@ public:
 
     // Fits the grid to a maze of this size, every cell closed. The buffers only ever grow, so a
     // search kept from one maze to the next allocates nothing once it has seen the largest.
+    // A grid of the size it already has is left as it is: the frame is still closed, and the
+    // caller sets every cell of the maze (a search going from seed to seed clears nothing).
     void Resize(int columns, int rows) {
+        const auto places = static_cast<std::size_t>((columns + 2) * (rows + 2));
+        if (stride_ == rows + 2 && blank_.size() == places) return;
         stride_ = rows + 2;
-        blank_.assign(static_cast<std::size_t>((columns + 2) * (rows + 2)), kClosed);
+        blank_.assign(places, kClosed);
         queue_.resize(static_cast<std::size_t>(columns * rows) + 1);
     }
 
@@ -35,6 +39,9 @@ public:
     std::int16_t* MutableBlank() { return blank_.data(); }
     // Every open cell kUnseen, every other kClosed: distances before a search.
     const std::vector<std::int16_t>& Blank() const { return blank_; }
+    // The blank grid itself, for a caller that searches it once and needs no blank grid after:
+    // its closed cells stay closed, and it is set anew for the next maze.
+    std::vector<std::int16_t>& BlankToSearch() { return blank_; }
 
     // Searches from `source` through `distance`, whose cells not yet reached hold kUnseen, and
     // gives each cell of the source's region its distance. Returns how many cells it reached;

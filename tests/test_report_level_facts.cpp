@@ -133,21 +133,35 @@ ModelFacts ModelOf(const MazeGrid& finished, const MazeGrid& grown, int columns,
     return facts;
 }
 
-void ExpectModelFacts(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, const std::string& name) {
-    const MazeReport report = AnalyseMaze(finished, grown, lastX, lastY);
+// The facts of a fresh analyser, and of `kept`, an analyser that a test keeps from maze to maze
+// (as a search does, of every size in turn) asked first without the diameter (as a search whose
+// condition does not name it), then with it.
+void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
+                      const std::string& name) {
     const ModelFacts model = ModelOf(finished, grown, lastX + 1, lastY + 1);
     SCOPED_TRACE(name);
-    EXPECT_EQ(report.loops, model.loops);
-    EXPECT_EQ(report.deadEnds, model.deadEnds);
-    EXPECT_EQ(report.openRegions, model.openRegions);
-    EXPECT_EQ(report.largestRegion, model.largestRegion);
-    EXPECT_EQ(report.diameter, model.diameter);
-    EXPECT_EQ(report.start.x, model.startX);
-    EXPECT_EQ(report.start.y, model.startY);
-    EXPECT_EQ(report.exit.x, model.exitX);
-    EXPECT_EQ(report.exit.y, model.exitY);
-    EXPECT_EQ(report.unreachableEnemies, model.unreachableEnemies);
-    EXPECT_EQ(report.unreachableBoxes, model.unreachableBoxes);
+    const auto expectCounts = [&](const MazeReport& report) {
+        EXPECT_EQ(report.loops, model.loops);
+        EXPECT_EQ(report.deadEnds, model.deadEnds);
+        EXPECT_EQ(report.openRegions, model.openRegions);
+        EXPECT_EQ(report.largestRegion, model.largestRegion);
+        EXPECT_EQ(report.unreachableEnemies, model.unreachableEnemies);
+        EXPECT_EQ(report.unreachableBoxes, model.unreachableBoxes);
+    };
+    const auto expectDiameter = [&](const MazeReport& report) {
+        EXPECT_EQ(report.diameter, model.diameter);
+        EXPECT_EQ(report.start.x, model.startX);
+        EXPECT_EQ(report.start.y, model.startY);
+        EXPECT_EQ(report.exit.x, model.exitX);
+        EXPECT_EQ(report.exit.y, model.exitY);
+    };
+    const MazeReport fresh = AnalyseMaze(finished, grown, lastX, lastY);
+    expectCounts(fresh);
+    expectDiameter(fresh);
+    expectCounts(kept.Analyse(finished, grown, lastX, lastY, false));
+    const MazeReport keptFull = kept.Analyse(finished, grown, lastX, lastY, true);
+    expectCounts(keptFull);
+    expectDiameter(keptFull);
 }
 
 struct FactsCase {
@@ -172,6 +186,7 @@ const FactsCase kFactsCases[] = {
 };
 
 TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
+    MazeAnalyser kept;
     for (const FactsCase& facts : kFactsCases) {
         FakeHost host;
         host.settings[SettingField::Columns] = facts.columns;
@@ -184,7 +199,7 @@ TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
             generator.SetRandomNodeMode(facts.randomNode);
             GenerateMaze(generator, host, host, seed);
             const auto& settings = generator.Settings();
-            ExpectModelFacts(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
+            ExpectModelFacts(kept, generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
                              std::string(facts.columns) + "x" + facts.rows + " halls " + facts.halls + " max " +
                                  facts.maxHall + " attempts " + facts.attempts +
                                  (facts.randomNode ? " random" : " newest") + " seed " + std::to_string(seed));
@@ -202,12 +217,13 @@ TEST(LevelFacts, EqualTheModelOnHandMadeGrids) {
         {"#######", "#..#..#", "#.##.E#", "#B.#..#", "#######"},
         {"###", "###"},
     };
+    MazeAnalyser kept;
     for (const auto& rows : grids) {
         MazeGrid grid;
         PaintCells(grid, rows);
         const int lastX = static_cast<int>(rows[0].size()) - 1;
         const int lastY = static_cast<int>(rows.size()) - 1;
-        ExpectModelFacts(grid, grid, lastX, lastY, rows[1]);
+        ExpectModelFacts(kept, grid, grid, lastX, lastY, rows[1]);
     }
 }
 
