@@ -1,5 +1,5 @@
 // The facts of --report beside the run they describe: a default run without them, the facts of
-// default mazes alone, and the run with them.
+// default mazes alone (all of them, and all but the diameter), and the run with them.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -23,8 +23,10 @@ void BM_DefaultRunWithoutFacts(benchmark::State& state) {
 }
 BENCHMARK(BM_DefaultRunWithoutFacts)->Unit(benchmark::kMicrosecond);
 
+// Argument 1: every fact; 0: all but the diameter, as a search whose condition does not name it.
 void BM_FactsOfDefaultMaze(benchmark::State& state) {
     // Sixty-four mazes made beforehand, taken in turn, so no one maze's shape decides the figure.
+    const bool withDiameter = state.range(0) != 0;
     DefaultHost host;
     MazeGenerator generator;
     std::vector<MazeGrid> finished;
@@ -38,12 +40,14 @@ void BM_FactsOfDefaultMaze(benchmark::State& state) {
     MazeAnalyser analyser;  // kept from maze to maze, as a search thread keeps it
     std::size_t next = 0;
     for (auto _ : state) {
-        const MazeReport report = analyser.Analyse(finished[next], grown[next], settings.LastX, settings.LastY);
+        const MazeReport report =
+            analyser.Analyse(finished[next], grown[next], settings.LastX, settings.LastY, withDiameter);
         benchmark::DoNotOptimize(report.diameter);
+        benchmark::DoNotOptimize(report.openRegions);
         next = (next + 1) % finished.size();
     }
 }
-BENCHMARK(BM_FactsOfDefaultMaze)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FactsOfDefaultMaze)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_DefaultRunWithFacts(benchmark::State& state) {
     DefaultHost host;
