@@ -208,13 +208,16 @@ TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
 }
 
 // Grids made by hand for what generated mazes rarely show: an open room (every cell on a loop),
-// a ring with no dead end, two regions of the same size (the first one counts), and no open cell.
+// a ring with no dead end, two regions of the same size (the first one counts), enemies and boxes
+// outside the largest region, and no open cell. Before the decoration every cell was a corridor
+// (the grid after growth is blank), so no enemy or box is taken for a hall no corridor reached.
 TEST(LevelFacts, EqualTheModelOnHandMadeGrids) {
     const std::vector<std::vector<std::string>> grids = {
         {"######", "#....#", "#....#", "#....#", "######"},
         {"#####", "#...#", "#.#.#", "#...#", "#####"},
         {"#######", "#E.#.B#", "#######"},
         {"#######", "#..#..#", "#.##.E#", "#B.#..#", "#######"},
+        {"########", "#E.#...#", "########"},
         {"###", "###"},
     };
     MazeAnalyser kept;
@@ -223,7 +226,8 @@ TEST(LevelFacts, EqualTheModelOnHandMadeGrids) {
         PaintCells(grid, rows);
         const int lastX = static_cast<int>(rows[0].size()) - 1;
         const int lastY = static_cast<int>(rows.size()) - 1;
-        ExpectModelFacts(kept, grid, grid, lastX, lastY, rows[1]);
+        const MazeGrid corridors;
+        ExpectModelFacts(kept, grid, corridors, lastX, lastY, rows[1]);
     }
 }
 
