@@ -183,6 +183,7 @@ const FactsCase kFactsCases[] = {
     {"40", "30", "30", "8", "10", false, 6},  {"40", "30", "30", "8", "10", true, 6},
     {"33", "17", "255", "12", "1", false, 6}, {"64", "32", "50", "5", "10", false, 4},
     {"64", "32", "50", "5", "10", true, 4},   {"128", "12", "30", "8", "10", false, 3},
+    {"12", "128", "30", "8", "10", true, 3},
 };
 
 TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
@@ -209,16 +210,28 @@ TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
 
 // Grids made by hand for what generated mazes rarely show: an open room (every cell on a loop),
 // a ring with no dead end, two regions of the same size (the first one counts), enemies and boxes
-// outside the largest region, and no open cell. Before the decoration every cell was a corridor
-// (the grid after growth is blank), so no enemy or box is taken for a hall no corridor reached.
+// outside the largest region, no open cell, a comb whose teeth join only at its far end (regions
+// found apart that turn out one), many regions of one cell each, and all 128 rows. Before the
+// decoration every cell was a corridor (the grid after growth is blank), so no enemy or box is
+// taken for a hall no corridor reached.
 TEST(LevelFacts, EqualTheModelOnHandMadeGrids) {
-    const std::vector<std::vector<std::string>> grids = {
+    // All 128 rows: a column open from top to bottom, joined at the foot to a half column, and a
+    // box and an enemy alone in the last column.
+    std::vector<std::string> tall;
+    for (int y = 0; y < 128; ++y) {
+        tall.push_back(std::string(".") + (y == 127 ? '.' : '#') + (y >= 64 ? '.' : '#') +
+                       (y == 0 ? 'B' : y == 5 ? 'E' : '#'));
+    }
+    std::vector<std::vector<std::string>> grids = {
         {"######", "#....#", "#....#", "#....#", "######"},
         {"#####", "#...#", "#.#.#", "#...#", "#####"},
         {"#######", "#E.#.B#", "#######"},
         {"#######", "#..#..#", "#.##.E#", "#B.#..#", "#######"},
         {"########", "#E.#...#", "########"},
         {"###", "###"},
+        {"#########", "#.#.....#", "#.#####.#", "#B#.....#", "#.#####.#", "#.#E....#", "#########"},
+        {"#######", "#.#.#.#", "##.#.##", "#.#E#B#", "#######"},
+        tall,
     };
     MazeAnalyser kept;
     for (const auto& rows : grids) {
