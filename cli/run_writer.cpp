@@ -31,7 +31,6 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
     return outputs;
 }
 
-// Writes one file; a failure names the file, its kind and the system's reason.
 // Writes one file with `write` (given the path to write): a failure names the file, its kind and
 // the system's reason.
 std::optional<std::string> WriteOutputWith(const RunOutput& output, std::uint64_t run,
