@@ -33,15 +33,22 @@ struct Block {
     bool done = false;
 };
 
-// Whether --where accepts the run of `seed`, made on `generator` as a first run.
+// Whether --where accepts the run of `seed`, made on `generator` as a first run. The facts are
+// worked out stage by stage, each only when the condition is not settled without it: a condition
+// such as `dead_ends <= 250 && unreachable_boxes == 0` looks for regions only in the mazes whose
+// dead ends pass.
 bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, const FactFilter& where,
               std::uint64_t seed) {
     generator.Restart();
     GenerateMaze(generator, host, host, seed);
     const auto& settings = generator.Settings();
-    const MazeReport report = analyser.Analyse(generator.Grid(), generator.GridAfterGrowth(), settings.LastX,
-                                               settings.LastY, where.NeedsDiameter());
-    return where.Accepts(FactValuesOf(report, seed, generator.State().MaxNodeCount));
+    const int maxNodes = generator.State().MaxNodeCount;
+    MazeReport report = analyser.Counts(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+    if (const auto decided = where.Decide(FactValuesOf(report, seed, maxNodes), FactStage::Counts)) return *decided;
+    analyser.AddRegions(report, where.NeedsDiameter());
+    if (const auto decided = where.Decide(FactValuesOf(report, seed, maxNodes), FactStage::Regions)) return *decided;
+    analyser.AddDiameter(report);
+    return where.Accepts(FactValuesOf(report, seed, maxNodes));
 }
 
 // The line on stderr that says how far a search got, when stderr is a terminal: redrawn at most

@@ -1,10 +1,11 @@
 // Any text as --where's condition: never a crash and never a stack that grows with the input; a
 // refused text is refused with where it went wrong (a character within the text, or its end); an
 // accepted one means the same in parentheses and the opposite behind a !, on facts drawn from the
-// input's own bytes.
+// input's own bytes, and a verdict given before every stage of the facts is known is the final one.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,7 +45,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const FactValues facts = fuzz::FactsOf(text);
     bool accepted = false;
     try {
-        accepted = FactFilter::Parse(text).Accepts(facts);
+        const FactFilter filter = FactFilter::Parse(text);
+        accepted = filter.Accepts(facts);
+        for (const FactStage known : {FactStage::Counts, FactStage::Regions}) {
+            const std::optional<bool> early = filter.Decide(facts, known);
+            if (early && *early != accepted) std::abort();
+        }
     } catch (const MazeError& error) {
         fuzz::CheckWhere(error.what(), size);
         return 0;

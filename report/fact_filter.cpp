@@ -175,6 +175,18 @@ int Compare(const FactFilter::Operand& a, const FactFilter::Operand& b, const Fa
 
 std::string_view FactName(Fact fact) { return kFactNames[static_cast<std::size_t>(fact)]; }
 
+FactStage StageOf(Fact fact) {
+    switch (fact) {
+        case Fact::OpenRegions:
+        case Fact::LargestRegion:
+        case Fact::Loops:
+        case Fact::UnreachableEnemies:
+        case Fact::UnreachableBoxes: return FactStage::Regions;
+        case Fact::Diameter: return FactStage::Diameter;
+        default: return FactStage::Counts;
+    }
+}
+
 FactValues FactValuesOf(const MazeReport& report, std::uint64_t seed, int maxNodes) {
     const auto n = [](int value) { return static_cast<std::uint64_t>(value); };
     return {seed,
@@ -198,31 +210,50 @@ FactFilter FactFilter::Parse(std::string_view text) {
     return filter;
 }
 
-bool FactFilter::Accepts(const FactValues& values) const {
+bool FactFilter::Accepts(const FactValues& values) const { return *Decide(values, FactStage::Diameter); }
+
+std::optional<bool> FactFilter::Decide(const FactValues& values, FactStage known) const {
+    // Three values, as in Kleene's logic: a comparison of a fact not yet known is unknown, and
+    // so is whatever it decides; `false && unknown` is false and `true || unknown` true.
+    enum Truth : std::uint8_t { False, True, Unknown };
+    const auto knows = [&](const Operand& operand) { return !operand.isFact || StageOf(operand.fact) <= known; };
     // The program is postfix and well formed, so the stack never holds more than its length.
-    std::vector<bool> stack;
+    std::vector<Truth> stack;
+    stack.reserve(program_.size());
     for (const Step& step : program_) {
         if (step.op == Op::Not) {
-            stack.back() = !stack.back();
+            if (stack.back() != Unknown) stack.back() = stack.back() == True ? False : True;
             continue;
         }
         if (step.op == Op::And || step.op == Op::Or) {
-            const bool right = stack.back();
+            const Truth right = stack.back();
             stack.pop_back();
-            stack.back() = step.op == Op::And ? (stack.back() && right) : (stack.back() || right);
+            const Truth left = stack.back();
+            const Truth settles = step.op == Op::And ? False : True;  // either side alone settles it
+            stack.back() = left == settles || right == settles ? settles
+                           : left == Unknown || right == Unknown ? Unknown
+                                                                 : left;
+            continue;
+        }
+        if (!knows(step.left) || !knows(step.right)) {
+            stack.push_back(Unknown);
             continue;
         }
         const int order = Compare(step.left, step.right, values);
+        bool holds = false;
         switch (step.op) {
-            case Op::Less: stack.push_back(order < 0); break;
-            case Op::LessEqual: stack.push_back(order <= 0); break;
-            case Op::Equal: stack.push_back(order == 0); break;
-            case Op::NotEqual: stack.push_back(order != 0); break;
-            case Op::GreaterEqual: stack.push_back(order >= 0); break;
-            default: stack.push_back(order > 0); break;
+            case Op::Less: holds = order < 0; break;
+            case Op::LessEqual: holds = order <= 0; break;
+            case Op::Equal: holds = order == 0; break;
+            case Op::NotEqual: holds = order != 0; break;
+            case Op::GreaterEqual: holds = order >= 0; break;
+            default: holds = order > 0; break;
         }
+        stack.push_back(holds ? True : False);
     }
-    return stack.empty() || stack.back();
+    if (stack.empty()) return true;
+    if (stack.back() == Unknown) return std::nullopt;
+    return stack.back() == True;
 }
 
 bool FactFilter::NeedsDiameter() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ inline constexpr std::size_t kFactCount = 13;
 // Its JSON name ("dead_ends").
 std::string_view FactName(Fact fact);
 
+// The stages in which MazeAnalyser works facts out, cheapest first: the counts (and what the
+// settings and the run say), then the regions, then the diameter.
+enum class FactStage : std::uint8_t { Counts, Regions, Diameter };
+FactStage StageOf(Fact fact);
+
 using FactValues = std::array<std::uint64_t, kFactCount>;
 FactValues FactValuesOf(const MazeReport& report, std::uint64_t seed, int maxNodes);
 
@@ -45,6 +51,10 @@ public:
     static constexpr int kMaxNesting = 100;
 
     bool Accepts(const FactValues& values) const;
+    // Whether it accepts the facts when only those of `known` and the stages before it are
+    // worked out: true or false once the others cannot change the answer (`a && b` with `a`
+    // false), else nothing. With every stage known, the answer of Accepts().
+    std::optional<bool> Decide(const FactValues& values, FactStage known) const;
     // Whether the facts of the largest region's diameter are needed (the costly part of a report).
     bool NeedsDiameter() const;
 

@@ -14,6 +14,16 @@ MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int last
 
 MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
                                  bool withDiameter) {
+    MazeReport report = Counts(finished, grown, lastX, lastY);
+    AddRegions(report, withDiameter);
+    if (withDiameter) AddDiameter(report);
+    return report;
+}
+
+MazeReport MazeAnalyser::Counts(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY) {
+    finished_ = &finished;
+    lastX_ = lastX;
+    lastY_ = lastY;
     MazeReport report;
     report.columns = lastX + 1;
     report.rows = lastY + 1;
@@ -80,6 +90,21 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
         deadEnds += self & static_cast<int>(neighbours == 1);
     }
     report.deadEnds = deadEnds;
+    opened_ = opened;
+    sharedSides_ = ends / 2;
+    return report;
+}
+
+void MazeAnalyser::AddRegions(MazeReport& report, bool withDiameter) {
+    OpenCellSearch& search = search_;
+    const std::int16_t* const blank = search.Blank().data();
+    const int lastX = lastX_;
+    const int lastY = lastY_;
+    const MazeGrid& finished = *finished_;
+    const int firstPlace = search.PlaceOf(0, 0);
+    const int lastPlace = search.PlaceOf(lastX, lastY);
+    const int opened = opened_;
+    largestSource_ = -1;
 
     // Regions: a search from each open cell no earlier search reached (after the first search
     // of a maze of one region, the test below always fails, which the predictor learns). The
@@ -103,11 +128,12 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
             largestSource = place;
         }
     }
-    report.loops = ends / 2 - opened + report.openRegions;
-    if (largestSource < 0) return report;
+    report.loops = sharedSides_ - opened + report.openRegions;
+    largestSource_ = largestSource;
+    if (largestSource < 0) return;
 
     // In a maze of one region nothing is unreachable, and the list below is only the diameter's.
-    if (report.openRegions == 1 && !withDiameter) return report;
+    if (report.openRegions == 1 && !withDiameter) return;
     // The largest region's cells in place order. With other regions about, the largest is found
     // again, on blank distances made anew, since the searches' distances do not tell regions
     // apart; the enemies and boxes outside it are unreachable.
@@ -146,14 +172,16 @@ MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown
         }
     }
     largest.resize(static_cast<std::size_t>(report.largestRegion));
-    if (!withDiameter) return report;
+}
+
+void MazeAnalyser::AddDiameter(MazeReport& report) {
+    if (largestSource_ < 0) return;
     // The region searches' distances from the largest region's first cell hold, for its cells,
     // what a search from that cell alone gives.
-    const RegionDiameter diameter = diameter_.Find(search, largest, distance);
+    const RegionDiameter diameter = diameter_.Find(search_, largest_, distance_);
     report.diameter = diameter.steps;
     report.start = diameter.start;
     report.exit = diameter.exit;
-    return report;
 }
 
 namespace {

@@ -26,8 +26,8 @@ struct MazeReport {
     int openRegions = 0;    // groups of open cells joined side by side (not corner to corner)
     int largestRegion = 0;  // cells in the largest of them
     int deadEnds = 0;       // open cells with exactly one open neighbour side by side
-    // The facts a level designer chooses by. The largest region is the first in reading order
-    // (rows from the top, each from the left) of those with the most cells.
+    // The facts a level designer chooses by. The largest region is the first in place order
+    // (columns from the left, each from the top) of those with the most cells.
     int loops = 0;     // independent cycles of the open cells: sides shared - open cells + regions
     int diameter = 0;  // the longest shortest path within the largest region, in steps
     CellPlace start;   // a pair of cells of the largest region `diameter` apart (see RegionDiameter)
@@ -48,7 +48,25 @@ public:
     // Without `withDiameter`, the diameter, start and exit (most of the cost) are left out.
     MazeReport Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
 
+    // The same in three stages, each adding to the report, for a caller that may stop early (a
+    // search whose condition the counts settle never looks for regions). Each stage works on the
+    // maze of the last Counts(), whose grids must still be there.
+    // The cells by element, the dead ends and the size; no region yet.
+    MazeReport Counts(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY);
+    // The regions, the loops and the unreachable enemies and boxes; `withDiameter` when
+    // AddDiameter() follows (the searches then keep what it needs).
+    void AddRegions(MazeReport& report, bool withDiameter);
+    // The diameter, start and exit, after AddRegions(report, true).
+    void AddDiameter(MazeReport& report);
+
 private:
+    // The maze of the last Counts(), and what its stages hand on.
+    const MazeGrid* finished_ = nullptr;
+    int lastX_ = 0;
+    int lastY_ = 0;
+    int opened_ = 0;
+    int sharedSides_ = 0;
+    int largestSource_ = -1;
     OpenCellSearch search_;
     std::vector<std::int16_t> distance_;
     std::vector<std::int16_t> regionDistance_;

@@ -67,6 +67,35 @@ TEST(CliSearch, SameOutputForAnyNumberOfThreadsAndEachMatchIsItsSeedsRun) {
     EXPECT_FALSE(std::filesystem::exists(dir.Path() / "labirint.txt"));
 }
 
+// A number in a JSON line: "name":value.
+int JsonInt(const std::string& jsonLine, const std::string& name) {
+    const auto from = jsonLine.find("\"" + name + "\":") + name.size() + 3;
+    return std::stoi(jsonLine.substr(from));
+}
+
+// The facts are worked out stage by stage, and a stage only when the condition needs it: the
+// seeds chosen are those whose whole facts the condition accepts, whichever stage settled it.
+TEST(CliSearch, ChoosesTheSeedsWhoseFactsTheConditionAccepts) {
+    TempDir dir;
+    const Args maze = {"--seed", "1000", "--columns", "40", "--rows", "24", "--halls", "12", "--max-hall", "7",
+                       "--search", "240", "--report=json"};
+    const CliCall every = RunCliIn(dir.Path(), maze);
+    ASSERT_EQ(every.status, 0) << every.err;
+    std::string expected;
+    int settledByCounts = 0;
+    for (const std::string& line : Lines(every.out)) {
+        const bool fewDeadEnds = JsonInt(line, "dead_ends") <= 20;
+        settledByCounts += fewDeadEnds ? 1 : 0;
+        if (fewDeadEnds || (JsonInt(line, "diameter") >= 130 && JsonInt(line, "loops") < 110)) expected += line + "\n";
+    }
+    ASSERT_GE(settledByCounts, 5);
+    ASSERT_GE(Lines(expected).size(), static_cast<std::size_t>(settledByCounts) + 5);
+    const CliCall chosen =
+        RunCliIn(dir.Path(), With(maze, {"--where", "dead_ends <= 20 || diameter >= 130 && loops < 110"}));
+    ASSERT_EQ(chosen.status, 0) << chosen.err;
+    EXPECT_EQ(chosen.out, expected);
+}
+
 TEST(CliSearch, FindStopsAfterTheFirstMatchesInSeedOrder) {
     TempDir dir;
     const CliCall all = RunCliIn(dir.Path(), With(kSearch, {"--jobs", "2"}));

@@ -123,6 +123,42 @@ TEST(FactFilter, NestingHasALimit) {
     }
 }
 
+// A search works the facts out in stages and stops at the first that settles the condition.
+TEST(FactFilter, DecidesOnTheStagesKnown) {
+    constexpr int kUnknown = -1;
+    const struct {
+        const char* text;
+        int counts;  // 1 accepted, 0 refused, kUnknown not yet settled, with only the counts known
+        int regions;
+        int diameter;
+    } cases[] = {
+        {"dead_ends <= 250 && unreachable_boxes == 0", kUnknown, 1, 1},
+        {"dead_ends > 250 && unreachable_boxes == 0", 0, 0, 0},
+        {"unreachable_boxes == 0 && dead_ends > 250", 0, 0, 0},  // either side of && settles it
+        {"dead_ends <= 250 || diameter > 1000", 1, 1, 1},
+        {"diameter > 1000 || dead_ends <= 250", 1, 1, 1},
+        {"diameter > 1000 || dead_ends > 250", kUnknown, kUnknown, 0},
+        {"!(diameter > 100)", kUnknown, kUnknown, 0},
+        {"loops == 3 && diameter > 100", kUnknown, kUnknown, 1},
+        {"loops != 3 && diameter > 100", kUnknown, 0, 0},
+        {"!(dead_ends == 250 && diameter < 0)", kUnknown, kUnknown, 1},
+        {"!(dead_ends != 250 && diameter < 0)", 1, 1, 1},
+        {"seed == 18446744073709551615 && max_nodes == 1300 && enemies == 7 && boxes == 0", 1, 1, 1},
+        {"open_regions == 0 || largest_region == 0", kUnknown, 1, 1},
+        {"unreachable_enemies < loops", kUnknown, 1, 1},
+    };
+    const FactStage stages[] = {FactStage::Counts, FactStage::Regions, FactStage::Diameter};
+    for (const auto& expression : cases) {
+        const FactFilter filter = FactFilter::Parse(expression.text);
+        const int expected[] = {expression.counts, expression.regions, expression.diameter};
+        for (int stage = 0; stage < 3; ++stage) {
+            const std::optional<bool> decided = filter.Decide(Facts(), stages[stage]);
+            EXPECT_EQ(decided ? static_cast<int>(*decided) : kUnknown, expected[stage])
+                << expression.text << " at stage " << stage;
+        }
+    }
+}
+
 TEST(FactFilter, SaysWhenTheDiameterIsNeeded) {
     EXPECT_TRUE(FactFilter::Parse("loops > 1 || !(3 < diameter)").NeedsDiameter());
     EXPECT_FALSE(FactFilter::Parse("loops > 1 && dead_ends < 300").NeedsDiameter());
