@@ -230,7 +230,7 @@ std::optional<bool> FactFilter::Decide(const FactValues& values, FactStage known
             stack.pop_back();
             const Truth left = stack.back();
             const Truth settles = step.op == Op::And ? False : True;  // either side alone settles it
-            stack.back() = left == settles || right == settles ? settles
+            stack.back() = left == settles || right == settles   ? settles
                            : left == Unknown || right == Unknown ? Unknown
                                                                  : left;
             continue;
