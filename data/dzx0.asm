@@ -8,7 +8,7 @@
 ; On return DE points just past the last byte written, HL just past the stream.
 ; Changes AF, BC, DE, HL; uses up to 4 bytes of stack beside the return address. It does not
 ; modify itself, so it may run from ROM.
-; 68 bytes. It takes about 69 T-states per byte written on the default maze (0.16 s at 3.5 MHz);
+; 69 bytes. It takes about 67 T-states per byte written on the default maze (0.16 s at 3.5 MHz);
 ; data/dzx0_fast.asm is larger and faster.
 ;
 ; The stream interleaves single bits with whole bytes. A holds the bits of the current bit byte
@@ -19,11 +19,6 @@
 ; bit, then numbers of 2n + 1 bits, the new offset's length lacking its first bit), so the "more"
 ; bits are exactly the bits at even places. A bit byte holds 8 bits, so each one starts with a
 ; "more" bit, and the digit and choice bits never need a new byte.
-; A "more" bit and the check for an empty A share one test: a shift that leaves A non-zero has
-; put a bit of the stream in the carry, one that leaves it zero loads the next byte, whose top bit
-; goes to the carry, and both paths meet at the same "ret c". Checking for an empty A apart
-; would take 5 T-states less on each bit read from A and 5 more on each new bit byte (about
-; 1.2 T-states per byte written on the default maze) for one more byte.
 ; The last offset lives on the stack, as its negative, so that DE - offset is one add.
 
 dzx0:
@@ -74,15 +69,15 @@ dzx0_new_offset:
 dzx0_number:
         inc c
 dzx0_number_more:
-        add a,a                 ; the "more" bit to the carry
-        jr nz,dzx0_number_test  ; bits are left: the carry is that bit
+        add a,a
+        jr nc,dzx0_number_digit ; a 0: a digit follows (a 0 is never the end mark)
+        ret nz                  ; a 1, and bits are left: the number is complete
         ld a,(hl)               ; the end mark came out: the next byte is the bit byte, its
         inc hl                  ; top bit to the carry and the end mark (the carry) in at the
         rla                     ; bottom
-dzx0_number_test:
-        ret c                   ; a 1: the number is complete
+        ret c
 dzx0_number_digit:
-        add a,a                 ; a 0: a digit follows (never the end mark)
+        add a,a
         rl c
         rl b
         jr dzx0_number_more

@@ -9,7 +9,7 @@
 ; pointer comes in HL, the second in DE, nothing is returned and nothing is left on the stack. It
 ; changes AF, BC, DE and HL, which that convention lets a function change, and keeps IX and IY.
 ; It does not modify itself, so it may run from ROM.
-; 68 bytes, about 69 T-states per byte written on the default maze: the same routine as
+; 69 bytes, about 67 T-states per byte written on the default maze: the same routine as
 ; data/dzx0.asm in sdas syntax, which says how it works.
 
         .module dzx0
@@ -57,11 +57,11 @@ dzx0_number:
         inc     c
 dzx0_number_more:
         add     a, a
-        jr      nz, dzx0_number_test
+        jr      nc, dzx0_number_digit
+        ret     nz
         ld      a, (hl)
         inc     hl
         rla
-dzx0_number_test:
         ret     c
 dzx0_number_digit:
         add     a, a

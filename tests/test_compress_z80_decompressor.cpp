@@ -45,7 +45,7 @@ struct Unpacker {
 
 // Their bytes and T-states per byte of output are exact counts, so the limits are sharp: a change
 // that makes a routine larger or slower than this must move the limit on purpose.
-constexpr Unpacker kSmall{"dzx0", "dzx0.asm", "dzx0", false, 68, 69.0};
+constexpr Unpacker kSmall{"dzx0", "dzx0.asm", "dzx0", false, 69, 69.0};
 constexpr Unpacker kFast{"dzx0_fast", "dzx0_fast.asm", "dzx0_fast", true, 271, 55.0};
 
 void PrintTo(const Unpacker& unpacker, std::ostream* out) { *out << unpacker.name; }
