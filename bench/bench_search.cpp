@@ -1,6 +1,7 @@
 // zxmaze-cli --search as a user runs it, in-process, with --jobs 1 and 2 side by side: seeds looked
-// at per second (wall clock, since the threads are the point). Two conditions that each accept about
-// one seed in a hundred: one on counts and regions alone, one on the diameter, the costly fact.
+// at per second (wall clock, since the threads are the point). Conditions that each accept about one
+// seed in a hundred: one the counts settle for most seeds (the dead ends fail), one on loops, which
+// needs the regions of every seed, and one on the diameter, the costly fact.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
@@ -31,6 +32,15 @@ void Search(benchmark::State& state, const char* where) {
 
 void BM_SearchOnCounts(benchmark::State& state) { Search(state, "dead_ends <= 262 && unreachable_boxes == 0"); }
 BENCHMARK(BM_SearchOnCounts)
+    ->Args({1, 100000})
+    ->Args({2, 100000})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// Loops are known only once the regions are: every seed needs the region search.
+void BM_SearchOnLoops(benchmark::State& state) { Search(state, "loops <= 339"); }
+BENCHMARK(BM_SearchOnLoops)
     ->Args({1, 100000})
     ->Args({2, 100000})
     ->Unit(benchmark::kSecond)
