@@ -135,7 +135,7 @@ ModelFacts ModelOf(const MazeGrid& finished, const MazeGrid& grown, int columns,
 
 // The facts of a fresh analyser, and of `kept`, an analyser that a test keeps from maze to maze
 // (as a search does, of every size in turn) asked first without the diameter (as a search whose
-// condition does not name it), then with it.
+// condition does not name it), then stage by stage, then with everything at once.
 void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
                       const std::string& name) {
     const ModelFacts model = ModelOf(finished, grown, lastX + 1, lastY + 1);
@@ -159,6 +159,13 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
     expectCounts(fresh);
     expectDiameter(fresh);
     expectCounts(kept.Analyse(finished, grown, lastX, lastY, false));
+    // In stages, as a search works them out: the counts settle the dead ends alone.
+    MazeReport staged = kept.Counts(finished, grown, lastX, lastY);
+    EXPECT_EQ(staged.deadEnds, model.deadEnds);
+    kept.AddRegions(staged, true);
+    expectCounts(staged);
+    kept.AddDiameter(staged);
+    expectDiameter(staged);
     const MazeReport keptFull = kept.Analyse(finished, grown, lastX, lastY, true);
     expectCounts(keptFull);
     expectDiameter(keptFull);
