@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -36,7 +37,8 @@ struct Block {
 // Whether --where accepts the run of `seed`, made on `generator` as a first run. The facts are
 // worked out stage by stage, each only when the condition is not settled without it: a condition
 // such as `dead_ends <= 250 && unreachable_boxes == 0` looks for regions only in the mazes whose
-// dead ends pass.
+// dead ends pass. The diameter's search stops as soon as the bounds it has found settle the
+// condition: `diameter >= 900` is false once no cell can be farther than 899 from another.
 bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, const FactFilter& where,
               std::uint64_t seed) {
     generator.Restart();
@@ -46,9 +48,16 @@ bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, c
     MazeReport report = analyser.Counts(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
     if (const auto decided = where.Decide(FactValuesOf(report, seed, maxNodes), FactStage::Counts)) return *decided;
     analyser.AddRegions(report, where.NeedsDiameter());
-    if (const auto decided = where.Decide(FactValuesOf(report, seed, maxNodes), FactStage::Regions)) return *decided;
-    analyser.AddDiameter(report);
-    return where.Accepts(FactValuesOf(report, seed, maxNodes));
+    FactRanges ranges = FactRangesOf(FactValuesOf(report, seed, maxNodes), FactStage::Regions);
+    std::optional<bool> decided = where.Decide(ranges);
+    if (decided) return *decided;
+    const bool complete = analyser.AddDiameterUnless(report, [&](int least, int most) {
+        ranges[static_cast<std::size_t>(Fact::Diameter)] = {static_cast<std::uint64_t>(least),
+                                                            static_cast<std::uint64_t>(most)};
+        decided = where.Decide(ranges);
+        return decided.has_value();
+    });
+    return complete ? where.Accepts(FactValuesOf(report, seed, maxNodes)) : *decided;
 }
 
 // The line on stderr that says how far a search got, when stderr is a terminal: redrawn at most

@@ -1,7 +1,9 @@
 // Any text as --where's condition: never a crash and never a stack that grows with the input; a
 // refused text is refused with where it went wrong (a character within the text, or its end); an
 // accepted one means the same in parentheses and the opposite behind a !, on facts drawn from the
-// input's own bytes, and a verdict given before every stage of the facts is known is the final one.
+// input's own bytes, and a verdict given before every stage of the facts is known, or on bounds
+// around them, is the final one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -51,6 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const std::optional<bool> early = filter.Decide(facts, known);
             if (early && *early != accepted) std::abort();
         }
+        // Bounds around each fact's value, as wide as the text's length says.
+        FactRanges ranges;
+        for (std::size_t i = 0; i < facts.size(); ++i) {
+            const std::uint64_t wide = size % (i + 3);
+            ranges[i] = {facts[i] >= wide ? facts[i] - wide : 0, facts[i] + std::min(wide, ~facts[i])};
+        }
+        const std::optional<bool> bounded = filter.Decide(ranges);
+        if (bounded && *bounded != accepted) std::abort();
     } catch (const MazeError& error) {
         fuzz::CheckWhere(error.what(), size);
         return 0;

@@ -157,18 +157,27 @@ private:
     std::vector<FactFilter::Step>& program_;
 };
 
+// A value an operand may have: a fact's value or a literal, which may be below zero.
+struct Point {
+    bool negative = false;
+    std::uint64_t magnitude = 0;
+};
+
 // -1, 0 or 1 as `a` is below, equal to or above `b`.
-int Compare(const FactFilter::Operand& a, const FactFilter::Operand& b, const FactValues& values) {
-    const auto value = [&](const FactFilter::Operand& operand) {
-        return operand.isFact ? values[static_cast<std::size_t>(operand.fact)] : operand.magnitude;
-    };
-    const bool aNegative = !a.isFact && a.negative;
-    const bool bNegative = !b.isFact && b.negative;
-    if (aNegative != bNegative) return aNegative ? -1 : 1;
-    const std::uint64_t aValue = value(a);
-    const std::uint64_t bValue = value(b);
-    const int order = aValue < bValue ? -1 : (aValue > bValue ? 1 : 0);
-    return aNegative ? -order : order;
+int Order(Point a, Point b) {
+    if (a.negative != b.negative) return a.negative ? -1 : 1;
+    const int order = a.magnitude < b.magnitude ? -1 : (a.magnitude > b.magnitude ? 1 : 0);
+    return a.negative ? -order : order;
+}
+
+// The least and the greatest value an operand may have.
+Point Least(const FactFilter::Operand& operand, const FactRanges& ranges) {
+    if (!operand.isFact) return {operand.negative, operand.magnitude};
+    return {false, ranges[static_cast<std::size_t>(operand.fact)].least};
+}
+Point Most(const FactFilter::Operand& operand, const FactRanges& ranges) {
+    if (!operand.isFact) return {operand.negative, operand.magnitude};
+    return {false, ranges[static_cast<std::size_t>(operand.fact)].most};
 }
 
 }  // namespace
@@ -212,11 +221,19 @@ FactFilter FactFilter::Parse(std::string_view text) {
 
 bool FactFilter::Accepts(const FactValues& values) const { return *Decide(values, FactStage::Diameter); }
 
-std::optional<bool> FactFilter::Decide(const FactValues& values, FactStage known) const {
-    // Three values, as in Kleene's logic: a comparison of a fact not yet known is unknown, and
-    // so is whatever it decides; `false && unknown` is false and `true || unknown` true.
+FactRanges FactRangesOf(const FactValues& values, FactStage known) {
+    FactRanges ranges;
+    for (std::size_t fact = 0; fact < kFactCount; ++fact) {
+        if (StageOf(static_cast<Fact>(fact)) <= known) ranges[fact] = {values[fact], values[fact]};
+    }
+    return ranges;
+}
+
+std::optional<bool> FactFilter::Decide(const FactRanges& ranges) const {
+    // Three values, as in Kleene's logic: a comparison that the ranges do not settle is unknown,
+    // and so is whatever it decides; `false && unknown` is false and `true || unknown` true.
     enum Truth : std::uint8_t { False, True, Unknown };
-    const auto knows = [&](const Operand& operand) { return !operand.isFact || StageOf(operand.fact) <= known; };
+    const auto truth = [](bool holds) { return holds ? True : False; };
     // The program is postfix and well formed, so the stack never holds more than its length.
     std::vector<Truth> stack;
     stack.reserve(program_.size());
@@ -235,21 +252,30 @@ std::optional<bool> FactFilter::Decide(const FactValues& values, FactStage known
                                                                  : left;
             continue;
         }
-        if (!knows(step.left) || !knows(step.right)) {
-            stack.push_back(Unknown);
-            continue;
-        }
-        const int order = Compare(step.left, step.right, values);
-        bool holds = false;
+        // a OP b holds for every value in the ranges, or for none, or it depends: compared are
+        // the least of one side with the greatest of the other.
+        const Point aLeast = Least(step.left, ranges);
+        const Point aMost = Most(step.left, ranges);
+        const Point bLeast = Least(step.right, ranges);
+        const Point bMost = Most(step.right, ranges);
+        const int highLow = Order(aMost, bLeast);  // below 0: a is below b whatever they are
+        const int lowHigh = Order(aLeast, bMost);  // above 0: a is above b whatever they are
+        const bool single = Order(aLeast, aMost) == 0 && Order(bLeast, bMost) == 0;
+        Truth result = Unknown;
         switch (step.op) {
-            case Op::Less: holds = order < 0; break;
-            case Op::LessEqual: holds = order <= 0; break;
-            case Op::Equal: holds = order == 0; break;
-            case Op::NotEqual: holds = order != 0; break;
-            case Op::GreaterEqual: holds = order >= 0; break;
-            default: holds = order > 0; break;
+            case Op::Less: result = highLow < 0 ? True : (lowHigh >= 0 ? False : Unknown); break;
+            case Op::LessEqual: result = highLow <= 0 ? True : (lowHigh > 0 ? False : Unknown); break;
+            case Op::Greater: result = lowHigh > 0 ? True : (highLow <= 0 ? False : Unknown); break;
+            case Op::GreaterEqual: result = lowHigh >= 0 ? True : (highLow < 0 ? False : Unknown); break;
+            case Op::Equal:
+            case Op::NotEqual: {
+                const Truth equal = highLow < 0 || lowHigh > 0 ? False : (single ? truth(highLow == 0) : Unknown);
+                result = step.op == Op::Equal || equal == Unknown ? equal : (equal == True ? False : True);
+                break;
+            }
+            default: break;
         }
-        stack.push_back(holds ? True : False);
+        stack.push_back(result);
     }
     if (stack.empty()) return true;
     if (stack.back() == Unknown) return std::nullopt;

@@ -40,6 +40,15 @@ FactStage StageOf(Fact fact);
 using FactValues = std::array<std::uint64_t, kFactCount>;
 FactValues FactValuesOf(const MazeReport& report, std::uint64_t seed, int maxNodes);
 
+// What is known of a fact: the least and the greatest value it may have.
+struct FactRange {
+    std::uint64_t least = 0;
+    std::uint64_t most = UINT64_MAX;
+};
+using FactRanges = std::array<FactRange, kFactCount>;
+// The values of the facts of `known` and the stages before it; nothing known of the others.
+FactRanges FactRangesOf(const FactValues& values, FactStage known);
+
 // A condition on the facts: comparisons (<, <=, ==, !=, >=, >) of a fact or an integer with a
 // fact or an integer, joined by &&, || and !, with parentheses; ! binds tightest, then &&, then ||.
 // Kept as a program for a stack machine, so evaluating it needs no recursion.
@@ -51,10 +60,14 @@ public:
     static constexpr int kMaxNesting = 100;
 
     bool Accepts(const FactValues& values) const;
-    // Whether it accepts the facts when only those of `known` and the stages before it are
-    // worked out: true or false once the others cannot change the answer (`a && b` with `a`
-    // false), else nothing. With every stage known, the answer of Accepts().
-    std::optional<bool> Decide(const FactValues& values, FactStage known) const;
+    // Whether it accepts every set of facts within `ranges`: true or false once what is not
+    // known cannot change the answer (`a && b` with `a` false, `diameter > 100` with the diameter
+    // known to be at least 101), else nothing. With every fact known, the answer of Accepts().
+    std::optional<bool> Decide(const FactRanges& ranges) const;
+    // The same when only the facts of `known` and the stages before it are worked out.
+    std::optional<bool> Decide(const FactValues& values, FactStage known) const {
+        return Decide(FactRangesOf(values, known));
+    }
     // Whether the facts of the largest region's diameter are needed (the costly part of a report).
     bool NeedsDiameter() const;
 

@@ -174,14 +174,22 @@ void MazeAnalyser::AddRegions(MazeReport& report, bool withDiameter) {
     largest.resize(static_cast<std::size_t>(report.largestRegion));
 }
 
-void MazeAnalyser::AddDiameter(MazeReport& report) {
-    if (largestSource_ < 0) return;
+void MazeAnalyser::AddDiameter(MazeReport& report) { AddDiameterUnless(report, nullptr); }
+
+bool MazeAnalyser::AddDiameterUnless(MazeReport& report, const RegionDiameterFinder::Settled& settled) {
+    if (largestSource_ < 0) {  // no open cell: no path
+        report.diameter = 0;
+        report.start = report.exit = CellPlace{};
+        return true;
+    }
     // The region searches' distances from the largest region's first cell hold, for its cells,
     // what a search from that cell alone gives.
-    const RegionDiameter diameter = diameter_.Find(search_, largest_, distance_);
-    report.diameter = diameter.steps;
-    report.start = diameter.start;
-    report.exit = diameter.exit;
+    const std::optional<RegionDiameter> diameter = diameter_.FindUnless(search_, largest_, distance_, settled);
+    if (!diameter) return false;
+    report.diameter = diameter->steps;
+    report.start = diameter->start;
+    report.exit = diameter->exit;
+    return true;
 }
 
 namespace {

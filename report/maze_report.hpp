@@ -58,6 +58,9 @@ public:
     void AddRegions(MazeReport& report, bool withDiameter);
     // The diameter, start and exit, after AddRegions(report, true).
     void AddDiameter(MazeReport& report);
+    // The same, unless `settled` (told, after each of the diameter's searches, the least and the
+    // greatest it may be) says that is enough first: then false, and the report has no diameter.
+    bool AddDiameterUnless(MazeReport& report, const RegionDiameterFinder::Settled& settled);
 
 private:
     // The maze of the last Counts(), and what its stages hand on.

@@ -47,11 +47,13 @@ const RegionDiameterFinder::Sweep& RegionDiameterFinder::Bound(const Sweep& swee
     const auto most = [](std::int16_t a, std::int16_t b) { return a > b ? a : b; };
     std::int16_t lowest = kNoBound;
     std::int16_t widest = -1;
+    std::int16_t highest = 0;
     std::size_t block = 0;
     for (int begin = first_; begin <= last_; begin += kBlockPlaces, ++block) {
         const int end = std::min(begin + kBlockPlaces, last_ + 1);
         std::int16_t blockLowest = kNoBound;
         std::int16_t blockWidest = -1;
+        std::int16_t blockHighest = 0;
         for (int place = begin; place < end; ++place) {
             const std::int16_t steps = distance[place];
             const std::int16_t low = most(lower[place], most(steps, static_cast<std::int16_t>(farthest - steps)));
@@ -63,14 +65,17 @@ const RegionDiameterFinder::Sweep& RegionDiameterFinder::Bound(const Sweep& swee
                 static_cast<std::int16_t>(-(static_cast<int>(high > diameter) & static_cast<int>(low < high)));
             blockLowest = least(blockLowest, static_cast<std::int16_t>((low & open) | (kNoBound & ~open)));
             blockWidest = most(blockWidest, static_cast<std::int16_t>(((high - low) & open) | ~open));
+            blockHighest = most(blockHighest, high);  // a place outside the region has 0 or less
         }
         blockLowest_[block] = blockLowest;
         blockWidest_[block] = blockWidest;
         lowest = least(lowest, blockLowest);
         widest = most(widest, blockWidest);
+        highest = most(highest, blockHighest);
     }
     lowest_ = lowest;
     widest_ = widest;
+    highest_ = highest;
     return sweep;
 }
 
@@ -98,7 +103,15 @@ const RegionDiameterFinder::Sweep& RegionDiameterFinder::SweepFrom(OpenCellSearc
 
 RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vector<int>& cells,
                                           const std::vector<std::int16_t>& fromFirst) {
-    if (cells.empty()) return {};
+    return *FindUnless(search, cells, fromFirst, nullptr);
+}
+
+std::optional<RegionDiameter> RegionDiameterFinder::FindUnless(OpenCellSearch& search, const std::vector<int>& cells,
+                                                               const std::vector<std::int16_t>& fromFirst,
+                                                               const Settled& settled) {
+    if (cells.empty()) return RegionDiameter{};
+    // Every eccentricity lies between the greatest found and the greatest upper bound.
+    const auto enough = [&] { return settled && settled(diameter_, highest_); };
     used_ = 0;
     diameter_ = 0;
     first_ = cells.front();
@@ -119,9 +132,12 @@ RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vec
     }
     fromStartCell.eccentricity = fromFirst[At(fromStartCell.farthest)];
     Bound(fromStartCell);
+    if (enough()) return std::nullopt;
 
     const Sweep& first = SweepFrom(search, fromStartCell.farthest);
+    if (enough()) return std::nullopt;
     const Sweep& second = SweepFrom(search, first.farthest);
+    if (enough()) return std::nullopt;
     // The middle of the path between the two ends.
     const int length = first.eccentricity;
     for (const int cell : cells) {
@@ -131,10 +147,14 @@ RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vec
             break;
         }
     }
+    if (enough()) return std::nullopt;
     // Then, taking turns, the open cell with the lowest lower bound and the one whose bounds lie
     // furthest apart (on default mazes 7.3 searches in all on average, against 8.0 for the highest
     // upper bound and the lowest lower bound in turn, and 9.6 for the highest upper bound alone).
-    for (bool lowest = true; widest_ >= 0; lowest = !lowest) SweepFrom(search, NextSource(lowest));
+    for (bool lowest = true; widest_ >= 0; lowest = !lowest) {
+        SweepFrom(search, NextSource(lowest));
+        if (enough()) return std::nullopt;
+    }
 
     // Now no cell's eccentricity is above the diameter, and a cell whose upper bound reaches it
     // has it unless its lower bound says otherwise; only a cell the bounds leave open is searched.
@@ -152,7 +172,7 @@ RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vec
     const Sweep& fromStart = known != end ? *known : SweepFrom(search, start);
     const auto exit =
         std::find_if(cells.begin(), cells.end(), [&](int cell) { return fromStart.distance[At(cell)] == diameter_; });
-    return {diameter_, search.CellAt(start), search.CellAt(*exit)};
+    return RegionDiameter{diameter_, search.CellAt(start), search.CellAt(*exit)};
 }
 
 }  // namespace zxmaze

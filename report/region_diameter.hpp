@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <optional>
 #include <vector>
 
 namespace zxmaze {
@@ -33,6 +35,13 @@ public:
     RegionDiameter Find(OpenCellSearch& search, const std::vector<int>& cells,
                         const std::vector<std::int16_t>& fromFirst);
 
+    // Tells, after each search, the least and the greatest the diameter may still be; true stops
+    // the finding there (a caller that only compares the diameter with a number needs no more).
+    using Settled = std::function<bool(int least, int most)>;
+    // As Find(), unless `settled` says so first: then nothing.
+    std::optional<RegionDiameter> FindUnless(OpenCellSearch& search, const std::vector<int>& cells,
+                                             const std::vector<std::int16_t>& fromFirst, const Settled& settled);
+
 private:
     struct Sweep {
         int source = 0;
@@ -60,6 +69,7 @@ private:
     static constexpr int kBlockPlaces = 64;
     std::int16_t lowest_ = kNoBound;
     std::int16_t widest_ = -1;
+    std::int16_t highest_ = 0;  // the greatest upper bound of a cell: no eccentricity is above it
     std::vector<std::int16_t> blockLowest_;
     std::vector<std::int16_t> blockWidest_;
     std::deque<Sweep> sweeps_;  // the searches of this region first, then spare buffers

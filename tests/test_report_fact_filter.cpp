@@ -159,6 +159,47 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
     }
 }
 
+// The diameter's search stops once the bounds it has found settle the condition.
+TEST(FactFilter, DecidesOnWhatTheBoundsOfAFactSay) {
+    constexpr int kUnknown = -1;
+    const struct {
+        const char* text;
+        std::uint64_t least;  // the diameter lies between these
+        std::uint64_t most;
+        int expected;  // 1 accepted, 0 refused, kUnknown not yet settled
+    } cases[] = {
+        {"diameter >= 150", 150, 900, 1},
+        {"diameter >= 150", 149, 900, kUnknown},
+        {"diameter >= 150", 0, 149, 0},
+        {"diameter > 150", 150, 151, kUnknown},
+        {"diameter > 150", 151, 151, 1},
+        {"diameter < 150", 0, 149, 1},
+        {"diameter < 150", 150, 200, 0},
+        {"diameter <= 150", 100, 150, 1},
+        {"diameter <= 150", 100, 151, kUnknown},
+        {"diameter == 150", 150, 150, 1},
+        {"diameter == 150", 140, 160, kUnknown},
+        {"diameter == 150", 151, 160, 0},
+        {"diameter != 150", 140, 149, 1},
+        {"diameter != 150", 150, 150, 0},
+        {"diameter != 150", 150, 151, kUnknown},
+        {"-1 < diameter", 0, 0, 1},
+        {"diameter > dead_ends", 251, 400, 1},  // dead ends: 250
+        {"diameter > dead_ends", 250, 400, kUnknown},
+        {"dead_ends >= diameter", 100, 250, 1},
+        {"loops == 3 && diameter >= 150", 100, 140, 0},
+        {"loops != 3 || diameter >= 150", 100, 160, kUnknown},
+        {"!(diameter >= 150) || loops == 3", 0, 10, 1},
+    };
+    for (const auto& expression : cases) {
+        FactRanges ranges = FactRangesOf(Facts(), FactStage::Regions);
+        ranges[static_cast<std::size_t>(Fact::Diameter)] = {expression.least, expression.most};
+        const std::optional<bool> decided = FactFilter::Parse(expression.text).Decide(ranges);
+        EXPECT_EQ(decided ? static_cast<int>(*decided) : kUnknown, expression.expected)
+            << expression.text << " with the diameter in " << expression.least << " .. " << expression.most;
+    }
+}
+
 TEST(FactFilter, SaysWhenTheDiameterIsNeeded) {
     EXPECT_TRUE(FactFilter::Parse("loops > 1 || !(3 < diameter)").NeedsDiameter());
     EXPECT_FALSE(FactFilter::Parse("loops > 1 && dead_ends < 300").NeedsDiameter());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cell_code.hpp"
@@ -164,6 +165,31 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
     EXPECT_EQ(staged.deadEnds, model.deadEnds);
     kept.AddRegions(staged, true);
     expectCounts(staged);
+    // Told after each of the diameter's searches, the bounds hold the diameter, and the least
+    // only grows; they meet before the last search, which only finds the start and the exit.
+    MazeReport bounded = staged;
+    bounded.diameter = -1;
+    std::vector<std::pair<int, int>> bounds;
+    EXPECT_TRUE(kept.AddDiameterUnless(bounded, [&](int least, int most) {
+        bounds.emplace_back(least, most);
+        return false;
+    }));
+    expectDiameter(bounded);
+    if (model.largestRegion > 0) {  // else there is nothing to search
+        ASSERT_FALSE(bounds.empty());
+        for (std::size_t i = 0; i < bounds.size(); ++i) {
+            EXPECT_LE(bounds[i].first, model.diameter);
+            EXPECT_GE(bounds[i].second, model.diameter);
+            if (i > 0) {
+                EXPECT_GE(bounds[i].first, bounds[i - 1].first);
+            }
+        }
+        EXPECT_EQ(bounds.back(), std::make_pair(model.diameter, model.diameter));
+        // Stopped at once, it leaves the report without a diameter.
+        bounded.diameter = -1;
+        EXPECT_FALSE(kept.AddDiameterUnless(bounded, [](int, int) { return true; }));
+        EXPECT_EQ(bounded.diameter, -1);
+    }
     kept.AddDiameter(staged);
     expectDiameter(staged);
     const MazeReport keptFull = kept.Analyse(finished, grown, lastX, lastY, true);
