@@ -141,7 +141,8 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
         {"!(diameter > 100)", kUnknown, kUnknown, 0},
         {"loops == 3 && diameter > 100", kUnknown, kUnknown, 1},
         {"loops != 3 && diameter > 100", kUnknown, 0, 0},
-        {"!(dead_ends == 250 && diameter < 0)", kUnknown, kUnknown, 1},
+        {"!(dead_ends == 250 && diameter < 100)", kUnknown, kUnknown, 1},
+        {"!(dead_ends == 250 && diameter < 0)", 1, 1, 1},  // no fact is below 0, known or not
         {"!(dead_ends != 250 && diameter < 0)", 1, 1, 1},
         {"seed == 18446744073709551615 && max_nodes == 1300 && enemies == 7 && boxes == 0", 1, 1, 1},
         {"open_regions == 0 || largest_region == 0", kUnknown, 1, 1},
