@@ -51,7 +51,7 @@ bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, c
     FactRanges ranges = FactRangesOf(FactValuesOf(report, seed, maxNodes), FactStage::Regions);
     std::optional<bool> decided = where.Decide(ranges);
     if (decided) return *decided;
-    const bool complete = analyser.AddDiameterUnless(report, [&](int least, int most) {
+    const bool complete = analyser.AddDiameter(report, [&](int least, int most) {
         ranges[static_cast<std::size_t>(Fact::Diameter)] = {static_cast<std::uint64_t>(least),
                                                             static_cast<std::uint64_t>(most)};
         decided = where.Decide(ranges);

@@ -174,9 +174,7 @@ void MazeAnalyser::AddRegions(MazeReport& report, bool withDiameter) {
     largest.resize(static_cast<std::size_t>(report.largestRegion));
 }
 
-void MazeAnalyser::AddDiameter(MazeReport& report) { AddDiameterUnless(report, nullptr); }
-
-bool MazeAnalyser::AddDiameterUnless(MazeReport& report, const RegionDiameterFinder::Settled& settled) {
+bool MazeAnalyser::AddDiameter(MazeReport& report, const RegionDiameterFinder::Settled& settled) {
     if (largestSource_ < 0) {  // no open cell: no path
         report.diameter = 0;
         report.start = report.exit = CellPlace{};
@@ -184,7 +182,7 @@ bool MazeAnalyser::AddDiameterUnless(MazeReport& report, const RegionDiameterFin
     }
     // The region searches' distances from the largest region's first cell hold, for its cells,
     // what a search from that cell alone gives.
-    const std::optional<RegionDiameter> diameter = diameter_.FindUnless(search_, largest_, distance_, settled);
+    const std::optional<RegionDiameter> diameter = diameter_.Find(search_, largest_, distance_, settled);
     if (!diameter) return false;
     report.diameter = diameter->steps;
     report.start = diameter->start;

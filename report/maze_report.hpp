@@ -56,11 +56,10 @@ public:
     // The regions, the loops and the unreachable enemies and boxes; `withDiameter` when
     // AddDiameter() follows (the searches then keep what it needs).
     void AddRegions(MazeReport& report, bool withDiameter);
-    // The diameter, start and exit, after AddRegions(report, true).
-    void AddDiameter(MazeReport& report);
-    // The same, unless `settled` (told, after each of the diameter's searches, the least and the
-    // greatest it may be) says that is enough first: then false, and the report has no diameter.
-    bool AddDiameterUnless(MazeReport& report, const RegionDiameterFinder::Settled& settled);
+    // The diameter, start and exit, after AddRegions(report, true); unless `settled` (told, after
+    // each of the diameter's searches, the least and the greatest it may be) says that is enough
+    // first: then false, and the report has no diameter.
+    bool AddDiameter(MazeReport& report, const RegionDiameterFinder::Settled& settled = nullptr);
 
 private:
     // The maze of the last Counts(), and what its stages hand on.

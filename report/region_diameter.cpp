@@ -101,14 +101,9 @@ const RegionDiameterFinder::Sweep& RegionDiameterFinder::SweepFrom(OpenCellSearc
     return Bound(sweep);
 }
 
-RegionDiameter RegionDiameterFinder::Find(OpenCellSearch& search, const std::vector<int>& cells,
-                                          const std::vector<std::int16_t>& fromFirst) {
-    return *FindUnless(search, cells, fromFirst, nullptr);
-}
-
-std::optional<RegionDiameter> RegionDiameterFinder::FindUnless(OpenCellSearch& search, const std::vector<int>& cells,
-                                                               const std::vector<std::int16_t>& fromFirst,
-                                                               const Settled& settled) {
+std::optional<RegionDiameter> RegionDiameterFinder::Find(OpenCellSearch& search, const std::vector<int>& cells,
+                                                         const std::vector<std::int16_t>& fromFirst,
+                                                         const Settled& settled) {
     if (cells.empty()) return RegionDiameter{};
     // Every eccentricity lies between the greatest found and the greatest upper bound.
     const auto enough = [&] { return settled && settled(diameter_, highest_); };

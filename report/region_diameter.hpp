@@ -30,17 +30,13 @@ struct RegionDiameter {
 // the next, so a finder kept across runs allocates nothing once it has seen the largest region.
 class RegionDiameterFinder {
 public:
-    // `cells` are the places of the region's cells in place order; `fromFirst` holds the distance
-    // of each from cells.front(), as a search from there left them.
-    RegionDiameter Find(OpenCellSearch& search, const std::vector<int>& cells,
-                        const std::vector<std::int16_t>& fromFirst);
-
     // Tells, after each search, the least and the greatest the diameter may still be; true stops
     // the finding there (a caller that only compares the diameter with a number needs no more).
     using Settled = std::function<bool(int least, int most)>;
-    // As Find(), unless `settled` says so first: then nothing.
-    std::optional<RegionDiameter> FindUnless(OpenCellSearch& search, const std::vector<int>& cells,
-                                             const std::vector<std::int16_t>& fromFirst, const Settled& settled);
+    // `cells` are the places of the region's cells in place order; `fromFirst` holds the distance
+    // of each from cells.front(), as a search from there left them. Nothing when `settled` stops it.
+    std::optional<RegionDiameter> Find(OpenCellSearch& search, const std::vector<int>& cells,
+                                       const std::vector<std::int16_t>& fromFirst, const Settled& settled = nullptr);
 
 private:
     struct Sweep {

@@ -170,7 +170,7 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
     MazeReport bounded = staged;
     bounded.diameter = -1;
     std::vector<std::pair<int, int>> bounds;
-    EXPECT_TRUE(kept.AddDiameterUnless(bounded, [&](int least, int most) {
+    EXPECT_TRUE(kept.AddDiameter(bounded, [&](int least, int most) {
         bounds.emplace_back(least, most);
         return false;
     }));
@@ -187,7 +187,7 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
         EXPECT_EQ(bounds.back(), std::make_pair(model.diameter, model.diameter));
         // Stopped at once, it leaves the report without a diameter.
         bounded.diameter = -1;
-        EXPECT_FALSE(kept.AddDiameterUnless(bounded, [](int, int) { return true; }));
+        EXPECT_FALSE(kept.AddDiameter(bounded, [](int, int) { return true; }));
         EXPECT_EQ(bounded.diameter, -1);
     }
     kept.AddDiameter(staged);
