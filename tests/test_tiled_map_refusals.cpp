@@ -43,6 +43,27 @@ std::string Zlib(const std::string& bytes) {
     return packed;
 }
 
+std::string Gzip(const std::string& bytes) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string packed(deflateBound(&stream, static_cast<uLong>(bytes.size())), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+    stream.avail_out = static_cast<uInt>(packed.size());
+    deflate(&stream, Z_FINISH);
+    packed.resize(stream.total_out);
+    deflateEnd(&stream);
+    return packed;
+}
+
+// Tile numbers as a layer's binary data holds them, 4 bytes each, little-endian.
+std::string CellBytes(std::initializer_list<std::uint8_t> tiles) {
+    std::string bytes;
+    for (const std::uint8_t tile : tiles) bytes += std::string(1, static_cast<char>(tile)) + std::string(3, '\0');
+    return bytes;
+}
+
 std::string Base64(const std::string& bytes) {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string text;
@@ -106,6 +127,25 @@ const std::vector<Refusal> kRefusals = {
     {"CSV longer than the map", Map(kTileset + Layer("2,2,2,1,1")), "the tile layer holds more than the map's 4 cells"},
     {"broken zlib", Map(kTileset + Layer("AgAAAAIAAAACAAAAAQAAAA==", R"(encoding="base64" compression="zlib")")),
      "the tile layer's compressed data is broken: incorrect header check"},
+    // A layer's compressed data is one stream of its kind with nothing after it.
+    {"zlib followed by junk",
+     Map(kTileset + Layer(Base64(Zlib(CellBytes({2, 2, 2, 1})) + "junk"), R"(encoding="base64" compression="zlib")")),
+     "the tile layer's zlib data goes on for 4 bytes after its stream's end"},
+    {"two zlib streams",
+     Map(kTileset + Layer(Base64(Zlib(CellBytes({2, 2})) + Zlib(CellBytes({2, 1}))), R"(encoding="base64" compression="zlib")")),
+     "the tile layer's zlib data holds a second stream after the first; a layer's data is one stream"},
+    {"two gzip members, the second with other cells",
+     Map(kTileset + Layer(Base64(Gzip(CellBytes({2, 2, 2, 1})) + Gzip(CellBytes({1, 1, 1, 1}))),
+                          R"(encoding="base64" compression="gzip")")),
+     "the tile layer's gzip data holds a second member after the first; a layer's data is one member"},
+    {"gzip followed by one byte",
+     Map(kTileset + Layer(Base64(Gzip(CellBytes({2, 2, 2, 1})) + "\x1f"), R"(encoding="base64" compression="gzip")")),
+     "the tile layer's gzip data goes on for 1 byte after its stream's end"},
+    {"JSON with two zlib streams",
+     R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}], "layers": [)"
+     R"({"type": "tilelayer", "width": 2, "height": 2, "encoding": "base64", "compression": "zlib", "data": ")" +
+         Base64(Zlib(CellBytes({2, 2})) + Zlib(CellBytes({2, 1}))) + R"("}]})",
+     "the tile layer's zlib data holds a second stream after the first; a layer's data is one stream"},
     {"zstd", Map(kTileset + Layer("KLUv/SAQ", R"(encoding="base64" compression="zstd")")),
      "the tile layer's compression 'zstd' is not read (save the map with CSV, base64, zlib or gzip layer format)"},
     {"chunks", Map(kTileset + Layer("<chunk x=\"0\" y=\"0\" width=\"2\" height=\"2\">2,2,2,1</chunk>", "")),

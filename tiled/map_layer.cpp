@@ -92,8 +92,20 @@ std::string DecodeBase64(std::string_view text) {
     return bytes;
 }
 
-// `windowBits` 15 reads the zlib format, 15 + 16 the gzip format.
-std::string Inflate(const std::string& packed, int windowBits, std::size_t size) {
+// Whether `rest` starts as a stream of the format `kind` ("zlib" or "gzip") does: a zlib header (deflate,
+// its check bits right) or the gzip magic bytes.
+bool StartsAStream(std::string_view rest, std::string_view kind) {
+    if (rest.size() < 2) return false;
+    const auto first = static_cast<unsigned char>(rest[0]);
+    const auto second = static_cast<unsigned char>(rest[1]);
+    if (kind == "gzip") return first == 0x1F && second == 0x8B;
+    return (first & 0x0Fu) == 8 && (first * 256u + second) % 31 == 0;
+}
+
+// `kind` "zlib" or "gzip". The data is one stream (one gzip member) and nothing after it: Tiled writes
+// no more, and bytes after the end would otherwise be cells nobody sees.
+std::string Inflate(const std::string& packed, std::string_view kind, std::size_t size) {
+    const int windowBits = kind == "gzip" ? 15 + 16 : 15;
     z_stream stream{};
     if (inflateInit2(&stream, windowBits) != Z_OK) throw std::bad_alloc();
     std::string bytes(size + 1, '\0');  // one byte more, to notice data longer than the map
@@ -105,10 +117,20 @@ std::string Inflate(const std::string& packed, int windowBits, std::size_t size)
     const std::string message = stream.msg != nullptr ? stream.msg : "incomplete data";
     const std::size_t produced = bytes.size() - stream.avail_out;
     const bool tooLong = stream.avail_out == 0 && result != Z_STREAM_END;
+    const std::string_view rest(packed.data() + (packed.size() - stream.avail_in), stream.avail_in);
     inflateEnd(&stream);
     if (result == Z_MEM_ERROR) throw std::bad_alloc();
     if (tooLong) throw MazeError("the tile layer holds more than the map's " + std::to_string(size / 4) + " cells");
     if (result != Z_STREAM_END) throw MazeError("the tile layer's compressed data is broken: " + message);
+    if (StartsAStream(rest, kind)) {
+        const std::string unit = kind == "gzip" ? "member" : "stream";
+        throw MazeError("the tile layer's " + std::string(kind) + " data holds a second " + unit +
+                        " after the first; a layer's data is one " + unit);
+    }
+    if (!rest.empty()) {
+        throw MazeError("the tile layer's " + std::string(kind) + " data goes on for " + std::to_string(rest.size()) +
+                        (rest.size() == 1 ? " byte" : " bytes") + " after its stream's end");
+    }
     bytes.resize(produced);
     return bytes;
 }
@@ -118,10 +140,8 @@ std::vector<std::uint32_t> DecodeBinary(std::string_view text, std::string_view 
     std::string bytes;
     if (compression.empty()) {
         bytes = packed;
-    } else if (compression == "zlib") {
-        bytes = Inflate(packed, 15, cellCount * 4);
-    } else if (compression == "gzip") {
-        bytes = Inflate(packed, 15 + 16, cellCount * 4);
+    } else if (compression == "zlib" || compression == "gzip") {
+        bytes = Inflate(packed, compression, cellCount * 4);
     } else {
         throw MazeError("the tile layer's compression '" + std::string(compression) +
                         "' is not read (save the map with CSV, base64, zlib or gzip layer format)");
