@@ -25,9 +25,22 @@ std::string Indented(const std::string& rows) {
     return text;
 }
 
+// The byte of each kind of cell as a constant (LABEL_CODE_CORRIDOR, ...), so a game tests a cell by
+// name. Code texts that make no byte (only the window's own listing takes them) get none.
+std::string CodeConstants(const DataSyntax& syntax, const std::string& label, const CodeTexts& codes) {
+    std::string text;
+    for (const CodeEntry& entry : kCodeTable) {
+        const auto value = HexByte("0" + codes[IndexOf(entry.field)]);
+        if (!value) continue;
+        text += syntax.Constant(ConstantName(label + "_code_" + std::string(entry.name), ""), *value);
+    }
+    return text;
+}
+
 // The maze's cells, as the listing's lines or as rows of bytes.
+// A pack names the codes once for all its mazes (PackEnd), so its mazes go `withCodes` false.
 std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
-                     const MazeData& maze, bool labelled) {
+                     const MazeData& maze, bool labelled, bool withCodes) {
     const auto constant = [&](const char* suffix, std::size_t value) {
         return syntax.Constant(ConstantName(label, suffix), value);
     };
@@ -35,6 +48,7 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
     if (labelled) {
         constants = constant("_WIDTH", static_cast<std::size_t>(maze.columns)) +
                     constant("_HEIGHT", static_cast<std::size_t>(maze.rows)) + constant("_SIZE", maze.size);
+        if (withCodes) constants += CodeConstants(syntax, label, maze.codes);
     }
     // Appended piece by piece: g++ 12 warns falsely (-Wrestrict) on "literal" + std::string here.
     std::string size = " ";
@@ -81,8 +95,8 @@ std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax,
     const std::string count = ConstantName(label, "_OBJECT_COUNT");
     std::string text = syntax.Constant(count, maze.objects.size()) +
                        syntax.BytesStart(label + "_objects", count + " * 3 + 1", options.label);
-    const std::string enemy = KindText(options, syntax, maze.enemyCode);
-    const std::string box = KindText(options, syntax, maze.boxCode);
+    const std::string enemy = KindText(options, syntax, maze.codes[IndexOf(CodeField::Enemy)]);
+    const std::string box = KindText(options, syntax, maze.codes[IndexOf(CodeField::Box)]);
     for (const MazeObject& object : maze.objects) {
         text += syntax.ByteRow(
             {std::to_string(object.x), std::to_string(object.y), object.kind == ObjectKind::Enemy ? enemy : box});
@@ -91,8 +105,8 @@ std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax,
 }
 
 std::string MazeEntry(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
-                      const MazeData& maze, bool labelled) {
-    std::string text = CellData(options, syntax, label, maze, labelled);
+                      const MazeData& maze, bool labelled, bool withCodes) {
+    std::string text = CellData(options, syntax, label, maze, labelled, withCodes);
     if (options.objects) text += ObjectData(options, syntax, label, maze);
     return text;
 }
@@ -103,7 +117,7 @@ std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze,
     const DataSyntax& syntax = SyntaxOf(options.format);
     const bool labelled = options.labelled || options.format != DataFormat::Asm;
     const std::string fileName = ConstantName(options.label, "_RUN" + std::to_string(run));
-    return syntax.FileStart(options.label, fileName) + MazeEntry(options, syntax, options.label, maze, labelled) +
+    return syntax.FileStart(options.label, fileName) + MazeEntry(options, syntax, options.label, maze, labelled, true) +
            syntax.FileEnd(fileName);
 }
 
@@ -117,11 +131,19 @@ std::string PackStart(const DataFileOptions& options, std::size_t count) {
 
 std::string PackPart(const DataFileOptions& options, const MazeData& maze, PackSummary& summary) {
     const DataSyntax& syntax = SyntaxOf(options.format);
+    if (summary.count == 0) {
+        summary.columns = maze.columns;
+        summary.rows = maze.rows;
+        summary.size = maze.size;
+        summary.codes = maze.codes;
+    }
+    summary.sameSize = summary.sameSize && maze.columns == summary.columns && maze.rows == summary.rows;
     ++summary.count;
     summary.maxSize = std::max(summary.maxSize, maze.size);
     if (maze.packed) summary.maxPackedSize = std::max(summary.maxPackedSize, maze.bytes.value().size());
     summary.packed = summary.packed || maze.packed;
-    return MazeEntry(options, syntax, options.label + std::to_string(summary.count), maze, true) + syntax.LineEnd();
+    return MazeEntry(options, syntax, options.label + std::to_string(summary.count), maze, true, false) +
+           syntax.LineEnd();
 }
 
 std::string PackEnd(const DataFileOptions& options, const PackSummary& summary) {
@@ -136,6 +158,13 @@ std::string PackEnd(const DataFileOptions& options, const PackSummary& summary) 
     // unpacking any of them, and for loading any stream.
     text += syntax.Constant(ConstantName(options.label, "_MAX_SIZE"), summary.maxSize);
     if (summary.packed) text += syntax.Constant(ConstantName(options.label, "_MAX_PACKED_SIZE"), summary.maxPackedSize);
+    // Mazes of one size give the game one room to draw and unpack into, named as a single maze's.
+    if (summary.count > 0 && summary.sameSize) {
+        text += syntax.Constant(ConstantName(options.label, "_WIDTH"), static_cast<std::uint64_t>(summary.columns)) +
+                syntax.Constant(ConstantName(options.label, "_HEIGHT"), static_cast<std::uint64_t>(summary.rows)) +
+                syntax.Constant(ConstantName(options.label, "_SIZE"), summary.size);
+    }
+    if (summary.count > 0) text += CodeConstants(syntax, options.label, summary.codes);
     return text + syntax.FileEnd(fileName);
 }
 

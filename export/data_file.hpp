@@ -22,7 +22,8 @@ struct DataFileOptions {
 };
 
 // One maze. Its constants are named from the label in capitals: LABEL_WIDTH, LABEL_HEIGHT and
-// LABEL_SIZE (bytes in memory); with packed bytes also LABEL_PACKED_SIZE. The objects are the
+// LABEL_SIZE (bytes in memory), the byte of each kind of cell (LABEL_CODE_CORRIDOR, _WALL1, _PILLAR,
+// _WALL2, _ENEMY, _BOX); with packed bytes also LABEL_PACKED_SIZE. The objects are the
 // array label_objects of LABEL_OBJECT_COUNT records of three bytes (x, y, the element's code),
 // ended by a byte 255 (no x reaches it), so a game may count or look for the end. `run` names the
 // file among the files of other runs with the same label (its include guard in C).
@@ -30,7 +31,8 @@ std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze,
 
 // Every maze in one file: the count LABEL_COUNT, each maze as above under `label`k, the table
 // label_table of their addresses, and at the end LABEL_MAX_SIZE, the largest maze's size in memory,
-// with packed data also LABEL_MAX_PACKED_SIZE, the largest stream's.
+// with packed data also LABEL_MAX_PACKED_SIZE, the largest stream's; when every maze has one size,
+// LABEL_WIDTH, LABEL_HEIGHT and LABEL_SIZE; and the codes' constants as a single maze has them.
 std::string FormatPackFile(const DataFileOptions& options, const std::vector<MazeData>& mazes);
 
 // The same file made piece by piece, so that a call of many runs need not hold every maze: its
@@ -38,6 +40,12 @@ std::string FormatPackFile(const DataFileOptions& options, const std::vector<Maz
 // sizes, from what the parts added to `summary`). FormatPackFile is their concatenation.
 struct PackSummary {
     std::size_t count = 0;
+    // The first maze's size and code texts; whether every maze has that size.
+    int columns = 0;
+    int rows = 0;
+    std::size_t size = 0;
+    bool sameSize = true;
+    CodeTexts codes;
     std::size_t maxSize = 0;
     std::size_t maxPackedSize = 0;
     bool packed = false;

@@ -14,8 +14,7 @@ MazeData MakeMazeData(const MazeGrid& grid, int lastX, int lastY, FileCoding cod
     if (parts.listing) data.listing = FormatListing(grid, lastX, lastY, coding, texts);
     if (parts.bytes) data.bytes = AssembleBinaryImage(grid, lastX, lastY, coding, texts);
     if (parts.objects) data.objects = FindObjects(grid, lastX, lastY);
-    data.enemyCode = texts[static_cast<std::size_t>(CodeField::Enemy)];
-    data.boxCode = texts[static_cast<std::size_t>(CodeField::Box)];
+    data.codes = texts;
     return data;
 }
 

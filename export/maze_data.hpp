@@ -26,10 +26,9 @@ struct MazeData {
     bool packed = false;
     // Enemies and boxes (FindObjects).
     std::vector<MazeObject> objects;
-    // The code texts of the two kinds, as given: the kind a record carries is the byte its element
-    // has in the data.
-    std::string enemyCode;
-    std::string boxCode;
+    // The code texts as given: the kind a record carries is the byte its element has in the data,
+    // and a labelled file names each code's byte as a constant.
+    CodeTexts codes;
 };
 
 // What of a maze to make: the listing text, the bytes (the code texts must then pass

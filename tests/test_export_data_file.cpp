@@ -104,7 +104,9 @@ MazeData SmallMaze(const MazeDataParts& parts) {
 TEST(DataFile, ALabelAddsLinesToTheListingAndIndentsItsRows) {
     const MazeData maze = SmallMaze({.listing = true, .bytes = false, .objects = false});
     const std::string labelled = FormatMazeFile({.format = DataFormat::Asm, .label = "lvl", .labelled = true}, maze);
-    const std::string added = "LVL_WIDTH equ 9\r\nLVL_HEIGHT equ 5\r\nLVL_SIZE equ 45\r\nlvl:\r\n";
+    const std::string added = "LVL_WIDTH equ 9\r\nLVL_HEIGHT equ 5\r\nLVL_SIZE equ 45\r\nLVL_CODE_CORRIDOR equ 0\r\n"
+                              "LVL_CODE_WALL1 equ 1\r\nLVL_CODE_PILLAR equ 2\r\nLVL_CODE_WALL2 equ 3\r\n"
+                              "LVL_CODE_ENEMY equ 4\r\nLVL_CODE_BOX equ 5\r\nlvl:\r\n";
     const std::string& listing = *maze.listing;
     const std::size_t heading = listing.find("\r\n\r\n") + 4;
     std::string rows;
@@ -189,6 +191,29 @@ TEST(DataFile, PackedBytesAreWrittenAsGivenWithTheirOwnSize) {
     const std::string cc = "cd '" + dir.Path().string() + "' && cc -Wall -Werror -o main main.c >cc.log 2>&1 && ./main >out";
     ASSERT_EQ(std::system(cc.c_str()), 0) << ReadFile(dir.Path() / "cc.log");
     EXPECT_EQ(ReadFile(dir.Path() / "out"), std::string("\x01\x80\xFF\x00\x2A", 5) + "5 45");
+}
+
+// A pack of one size names that size as a single maze does; of several sizes only their largest
+// (the real tools read the one-size packs in test_export_toolchains). The codes come once either way.
+TEST(DataFile, APackNamesItsSizeOnlyWhenItsMazesShareIt) {
+    const MazeData maze = SmallMaze({.listing = false, .bytes = true, .objects = false});
+    MazeData wider = maze;
+    wider.columns = 10;
+    wider.size = 50;
+    wider.bytes = std::string(50, '\x01');
+    const DataFileOptions options = {.format = DataFormat::C, .label = "lvl"};
+    const auto has = [](const std::string& file, const std::string& line) { return file.find(line) != std::string::npos; };
+    const std::string same = FormatPackFile(options, {maze, maze});
+    EXPECT_TRUE(has(same, "#define LVL_WIDTH 9\n#define LVL_HEIGHT 5\n#define LVL_SIZE 45\n")) << same;
+    const std::string mixed = FormatPackFile(options, {maze, wider});
+    EXPECT_FALSE(has(mixed, "LVL_WIDTH ")) << mixed;
+    EXPECT_TRUE(has(mixed, "#define LVL_MAX_SIZE 50\n")) << mixed;
+    for (const std::string& pack : {same, mixed}) {
+        std::size_t count = 0;
+        for (std::size_t at = pack.find("_CODE_WALL2 "); at != std::string::npos; at = pack.find("_CODE_WALL2 ", at + 1)) ++count;
+        EXPECT_EQ(count, 1u) << pack;
+        EXPECT_TRUE(has(pack, "#define LVL_CODE_WALL2 3\n")) << pack;
+    }
 }
 
 TEST(TapeImage, NamesFitTenCharactersWithTheRunNumberWhole) {

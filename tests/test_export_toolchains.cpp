@@ -90,13 +90,29 @@ struct Expected {
     std::string table;  // empty for a single maze
     std::string count;
     std::string packLabel;
+    std::array<unsigned, 6> codes{};  // each kind's byte, in CodeField order
+
+    // The constants a game needs besides each maze's own: every kind's code, and a pack's shared size
+    // (all the cases' packs are of one size). A single maze names them under its label, a pack under its own.
+    std::map<std::string, std::string> Shared() const {
+        std::map<std::string, std::string> shared;
+        const std::string& label = table.empty() ? mazes.front().label : packLabel;
+        const char* const kinds[] = {"_CODE_CORRIDOR", "_CODE_WALL1", "_CODE_PILLAR", "_CODE_WALL2", "_CODE_ENEMY", "_CODE_BOX"};
+        for (std::size_t i = 0; i < codes.size(); ++i) shared[ConstantName(label, kinds[i])] = std::to_string(codes[i]);
+        if (!table.empty()) {
+            shared[ConstantName(label, "_WIDTH")] = std::to_string(mazes.front().columns);
+            shared[ConstantName(label, "_HEIGHT")] = std::to_string(mazes.front().rows);
+            shared[ConstantName(label, "_SIZE")] = std::to_string(mazes.front().cells.size());
+        }
+        return shared;
+    }
 
     std::string MaxSize() const { return ConstantName(packLabel, "_MAX_SIZE"); }
     std::string MaxPackedSize() const { return ConstantName(packLabel, "_MAX_PACKED_SIZE"); }
     bool Packed() const { return !mazes.empty() && !mazes.front().packed.empty(); }
 
     Facts Wanted() const {
-        Facts facts;
+        Facts facts = Shared();
         for (const ExpectedMaze& maze : mazes) {
             facts[ConstantName(maze.label, "_WIDTH")] = std::to_string(maze.columns);
             facts[ConstantName(maze.label, "_HEIGHT")] = std::to_string(maze.rows);
@@ -143,6 +159,7 @@ struct Image {
             const auto found = symbols.find(name);
             return found == symbols.end() ? "(no symbol)" : std::to_string(found->second);
         };
+        for (const auto& [name, value] : expected.Shared()) facts[name] = symbol(name);
         const auto array = [&](const std::string& name, std::size_t length) {
             const auto found = symbols.find(name);
             return found == symbols.end() ? "(no symbol)" : HexText(Bytes(found->second, length));
@@ -258,6 +275,7 @@ std::string Joined(const std::vector<std::string>& names, const char* separator)
 // The constants of `expected`, in the order a C program lists them to report them.
 std::vector<std::string> ConstantNames(const Expected& expected) {
     std::vector<std::string> names;
+    for (const auto& [name, value] : expected.Shared()) names.push_back(name);
     for (const ExpectedMaze& maze : expected.mazes) {
         for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) names.push_back(ConstantName(maze.label, suffix));
         if (!maze.packed.empty()) names.push_back(ConstantName(maze.label, "_PACKED_SIZE"));
@@ -329,6 +347,7 @@ Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& 
     for (std::size_t i = 0; i < codes.size(); ++i) {
         codes[i] = toolCase.codes[i];
         host.codes[static_cast<CodeField>(i)] = codes[i];
+        expected.codes[i] = static_cast<unsigned>(std::stoul(codes[i], nullptr, 16));
     }
     const auto codeByte = [&](CodeField field) {
         return static_cast<char>(std::stoul(codes[static_cast<std::size_t>(field)], nullptr, 16));
