@@ -13,15 +13,19 @@ namespace zxmaze {
 // which one, so that the CLI can name its option (the window shows the message alone).
 class MazeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    MazeError(const std::string& message, SettingField setting) : std::runtime_error(message), setting_(setting) {}
+    explicit MazeError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    MazeError(const std::string& message, SettingField setting)
+        : std::runtime_error(message), message_(message), setting_(setting) {}
 
+    // The message with its length: what() is a C string, which ends at a NUL byte a quoted text may hold.
+    const std::string& Message() const { return message_; }
     // The message with a full stop added when its last character's code is above that of '.'.
     std::string DisplayText() const;
     // The setting whose text stopped the run, when one did.
     std::optional<SettingField> Setting() const { return setting_; }
 
 private:
+    std::string message_;
     std::optional<SettingField> setting_;
 };
 

@@ -82,7 +82,14 @@ struct Refusal {
     const char* name;
     std::string text;
     std::string message;  // after "map '<file>': "
+    std::string tileset = "";  // the file t.tsx beside the map, when not empty
 };
+
+// A 2 x 2 JSON map with `tilesets` and a good layer, and `more` members.
+std::string JsonMap(const std::string& tilesets, const std::string& more = "") {
+    return R"({"type": "map", "width": 2, "height": 2, "tilesets": [)" + tilesets + "]," + more +
+           R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [2, 2, 2, 1]}]})";
+}
 
 const std::vector<Refusal> kRefusals = {
     {"broken XML", "<map width=\"2\"", "broken XML: Error parsing start element tag at byte 13"},
@@ -196,6 +203,57 @@ const std::vector<Refusal> kRefusals = {
     {"JSON with a byte order mark, broken", "\xEF\xBB\xBF{\"type\": 1",
      "broken JSON: [json.exception.parse_error.101] parse error at line 1, column 14: syntax error while parsing object - "
      "unexpected end of input; expected '}'"},
+    // A NUL character in any text of a map (a JSON \u0000, an XML &#0;, a NUL byte) would end the text
+    // early where it is handed on; the whole text is shown.
+    {"JSON tileset file with a NUL", JsonMap(R"({"firstgid": 1, "source": "a\u0000b"})"),
+     "the text 'a\\x00b' of \"source\" holds a NUL character"},
+    {"JSON tileset name with a NUL", JsonMap(R"({"firstgid": 1, "name": "zxmaze\u0000x"})"),
+     "the text 'zxmaze\\x00x' of \"name\" holds a NUL character"},
+    {"JSON property with a NUL", JsonMap(R"({"firstgid": 1, "name": "zxmaze"})", R"( "properties": [{"name": "note", "value": "\u0000"}],)"),
+     "the text '\\x00' of \"value\" holds a NUL character"},
+    {"JSON text in an array with a NUL", JsonMap(R"({"firstgid": 1, "name": "zxmaze"})", R"( "notes": ["ab\u0000"],)"),
+     "the text 'ab\\x00' holds a NUL character"},
+    {"JSON key with a NUL", JsonMap(R"({"firstgid": 1, "name": "zxmaze"})", R"( "a\u0000b": 1,)"),
+     "the key 'a\\x00b' holds a NUL character"},
+    {"XML tileset name with &#0;", Map(R"(<tileset firstgid="1" name="zxmaze&#0;x"/>)" + kGoodLayer),
+     "the text 'zxmaze\\x00x' of \"name\" holds a NUL character"},
+    {"XML property with &#x0000;", Map(R"(<properties><property name="note" value='a&#x0000;&amp;'/></properties>)" + kTileset + kGoodLayer),
+     "the text 'a\\x00&amp;' of \"value\" holds a NUL character"},
+    {"XML references that wrap to NUL in 32 bits", Map(R"(<tileset firstgid="1" name="zxmaze&#4294967296;&#x100000000;"/>)" + kGoodLayer),
+     "the text 'zxmaze\\x00\\x00' of \"name\" holds a NUL character"},
+    {"XML layer data with a NUL byte", Map(kTileset + Layer("2,2," + std::string(1, '\0') + "2,1")),
+     "the text '2,2,\\x002,1' of <data> holds a NUL character"},
+    {"XML NUL byte outside any text", Map(kTileset + kGoodLayer + "<objectgroup" + std::string(1, '\0') + "/>"),
+     "the file holds a NUL byte at byte 394, which XML does not allow"},
+    {"XML tileset file with a NUL", Map(R"(<tileset firstgid="1" source="t.tsx"/>)" + kGoodLayer),
+     "its tileset 't.tsx': the text 'zxmaze\\x00' of \"name\" holds a NUL character",
+     R"(<tileset name="zxmaze&#0;"/>)"},
+    // Numbers past 64 bits are whole numbers too large, not fractions.
+    {"JSON tile number past 64 bits",
+     R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
+     R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, 18446744073709551617]}]})",
+     "the tile layer's data holds 18446744073709551617, which is larger than any tile number (4294967295)"},
+    {"JSON tile number past 32 bits",
+     R"({"type": "map", "width": 2, "height": 2, "tilesets": [{"firstgid": 1, "name": "zxmaze"}],)"
+     R"( "layers": [{"type": "tilelayer", "width": 2, "height": 2, "data": [1, 1, 1, 4294967296]}]})",
+     "the tile layer's data holds 4294967296, which is larger than any tile number (4294967295)"},
+    {"JSON width past 64 bits", R"({"type": "map", "width": 18446744073709551617, "height": 2})",
+     "the map's \"width\" is 18446744073709551617, which is too large"},
+    {"JSON first tile number far below 0", JsonMap(R"({"firstgid": -99999999999999999999, "name": "zxmaze"})"),
+     "a tileset's \"firstgid\" is -99999999999999999999, which is too small"},
+    {"XML height past 64 bits", Map(kTileset + kGoodLayer, R"(width="2" height="99999999999999999999")"),
+     "the map's \"height\" is 99999999999999999999, which is too large"},
+    // A tileset that is no tileset says so, rather than being a tileset named ''.
+    {"map naming itself as its tileset", Map(R"(<tileset firstgid="1" source="map.tmx"/>)" + kGoodLayer),
+     "its tileset 'map.tmx' is a map, not a tileset"},
+    {"JSON map naming itself as its tileset", JsonMap(R"({"firstgid": 1, "source": "map.tmx"})"),
+     "its tileset 'map.tmx' is a map, not a tileset"},
+    {"tileset file of another kind", Map(R"(<tileset firstgid="1" source="t.tsx"/>)" + kGoodLayer),
+     "its tileset 't.tsx' is not a tileset: it has no <tileset> element", "<template/>"},
+    {"JSON tileset file of another kind", Map(R"(<tileset firstgid="1" source="t.tsx"/>)" + kGoodLayer),
+     "its tileset 't.tsx' is not a tileset: its \"type\" is not \"tileset\"", R"({"type": "template"})"},
+    {"tileset with no name", Map(R"(<tileset firstgid="1" tilecount="11"/>)" + kGoodLayer),
+     "cell (0, 0) holds tile 1 of a tileset with no name; zxmaze reads the tiles of the tileset 'zxmaze'"},
     // Sizes no map needs are refused before a tree is built; nesting is never followed by recursion.
     {"JSON nested deeper than any map", "{\"a\":" + std::string(60000, '[') + std::string(60000, ']') + "}",
      "the map nests JSON deeper than 64 levels, which no map needs"},
@@ -217,11 +275,12 @@ TEST(TiledMapRefusals, EachNamesTheFileAndTheProblem) {
         SCOPED_TRACE(refusal.name);
         const std::string path = dir.File("map.tmx");
         WriteFile(path, refusal.text);
+        if (!refusal.tileset.empty()) WriteFile(dir.File("t.tsx"), refusal.tileset);
         try {
             ReadTiledMap(path);
             ADD_FAILURE() << "read";
         } catch (const MazeError& error) {
-            EXPECT_EQ(std::string(error.what()), "map '" + path + "': " + refusal.message);
+            EXPECT_EQ(error.Message(), "map '" + path + "': " + refusal.message);
         }
     }
 }
@@ -263,7 +322,8 @@ TEST(TiledMapReading, ReadsEachTilesetFileOnce) {
 TEST(TiledMapRefusals, FlipFlagsAndOtherLayersAreNoProblem) {
     TempDir dir;
     const std::string path = dir.File("map.tmx");
-    WriteFile(path, Map("<properties><property name=\"note\" value=\"x\"/></properties>" + kTileset +
+    // Character references other than NUL are read; one in a comment is not.
+    WriteFile(path, Map("<!-- &#0; --><properties><property name=\"note\" value=\"x&#10;&#x20;\"/></properties>" + kTileset +
                         "<objectgroup id=\"2\" name=\"notes\"><object id=\"1\" x=\"3\" y=\"4\"/></objectgroup>" +
                         Layer("2147483650,1073741826,\n536870914,1")));
     const TileGrid tiles = ReadTiledMap(path);

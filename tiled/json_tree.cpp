@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/maze_error.hpp"
+#include "tiled/map_text_nul.hpp"
 
 namespace zxmaze {
 namespace {
@@ -39,12 +40,19 @@ public:
         node.magnitude = value;
         return Add(std::move(node));
     }
-    bool number_float(number_float_t, const string_t&) override {
+    bool number_float(number_float_t, const string_t& written) override {
+        // The library reads a whole number past 64 bits as a double: it is still no fraction.
         JsonTree::Node node;
-        node.kind = JsonTree::Kind::Fraction;
+        const bool whole = written.find_first_not_of("-0123456789") == std::string::npos;
+        node.kind = whole ? JsonTree::Kind::LargeInteger : JsonTree::Kind::Fraction;
+        if (whole && nodes_ != nullptr) node.text = written;
         return Add(std::move(node));
     }
     bool string(string_t& value) override {
+        if (value.find('\0') != std::string::npos) {
+            const bool member = !open_.empty() && open_.back().kind == JsonTree::Kind::Object;
+            return Refuse(NulProblem(QuotedWithNul(value), member ? "of \"" + key_ + "\"" : ""));
+        }
         JsonTree::Node node;
         node.kind = JsonTree::Kind::Text;
         if (nodes_ != nullptr) node.text = std::move(value);
@@ -52,7 +60,10 @@ public:
     }
     bool binary(binary_t&) override { return Add(JsonTree::Node{}); }
     bool key(string_t& value) override {
-        if (nodes_ != nullptr) key_ = std::move(value);
+        if (value.find('\0') != std::string::npos) {
+            return Refuse("the key " + QuotedWithNul(value) + " holds a NUL character");
+        }
+        key_ = std::move(value);
         return true;
     }
     bool start_object(std::size_t) override { return Open(JsonTree::Kind::Object); }
@@ -68,7 +79,13 @@ private:
     struct OpenNode {
         std::uint32_t index;
         std::uint32_t lastChild;
+        JsonTree::Kind kind;
     };
+
+    bool Refuse(std::string why) {
+        problem = std::move(why);
+        return false;
+    }
 
     bool Add(JsonTree::Node node) {
         if (++values > JsonTree::kMostValues) {
@@ -104,7 +121,7 @@ private:
                 "the map nests JSON deeper than " + std::to_string(JsonTree::kDeepest) + " levels, which no map needs";
             return false;
         }
-        open_.push_back({index, JsonTree::kNone});
+        open_.push_back({index, JsonTree::kNone, kind});
         return true;
     }
 
@@ -151,7 +168,8 @@ const char* KindName(JsonTree::Kind kind) {
         case JsonTree::Kind::Null: return "null";
         case JsonTree::Kind::Boolean: return "true or false";
         case JsonTree::Kind::Unsigned:
-        case JsonTree::Kind::Negative: return "a whole number";
+        case JsonTree::Kind::Negative:
+        case JsonTree::Kind::LargeInteger: return "a whole number";
         case JsonTree::Kind::Fraction: return "a number with a fraction or exponent";
         case JsonTree::Kind::Text: return "a text";
         case JsonTree::Kind::Array: return "an array";

@@ -19,20 +19,22 @@ public:
     static constexpr std::size_t kDeepest = 64;
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
-    enum class Kind : std::uint8_t { Null, Boolean, Unsigned, Negative, Fraction, Text, Array, Object };
+    // LargeInteger: a whole number past 64 bits, as written (in `text`).
+    enum class Kind : std::uint8_t { Null, Boolean, Unsigned, Negative, LargeInteger, Fraction, Text, Array, Object };
 
     struct Node {
         Kind kind = Kind::Null;
         bool boolean = false;
         std::uint64_t magnitude = 0;  // Unsigned: the value; Negative: minus the value ("-0" is Negative 0)
-        std::string text;             // Text: the value
+        std::string text;             // Text: the value; LargeInteger: its digits
         std::string key;              // its name in the object holding it
         std::uint32_t firstChild = kNone;
         std::uint32_t nextSibling = kNone;
         std::uint32_t childCount = 0;
     };
 
-    // Throws MazeError: "broken JSON: ...", or the limit a text passes.
+    // Throws MazeError: "broken JSON: ...", the limit a text passes, or a text or key with a NUL
+    // character (\u0000) in it.
     explicit JsonTree(std::string_view text);
 
     const Node& Root() const { return nodes_.front(); }

@@ -174,6 +174,11 @@ std::optional<std::int64_t> StrictInteger(std::string_view text) {
     return negative ? -value : value;
 }
 
+bool IsLongInteger(std::string_view text) {
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    return digits.size() > 18 && digits[0] != '0' && digits.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 void CheckMapShape(std::int64_t columns, std::int64_t rows, bool infinite) {
     if (infinite) throw MazeError("the map is infinite; zxmaze reads maps of a fixed size");
     const auto inRange = [](std::int64_t side) { return side >= kSmallestMapSide && side <= kLargestMapSide; };
@@ -219,7 +224,8 @@ TileGrid TilesOfLayer(const std::vector<std::uint32_t>& numbers, int columns, in
         const TilesetStart& tileset = *std::prev(after);
         const std::int64_t id = number - tileset.firstGid;
         const std::string tile =
-            cell() + " holds tile " + std::to_string(id) + " of the tileset '" + tileset.name + "'";
+            cell() + " holds tile " + std::to_string(id) + " of " +
+            (tileset.name.empty() ? "a tileset with no name" : "the tileset '" + tileset.name + "'");
         if (!tileset.ours) throw MazeError(tile + "; zxmaze reads the tiles of the tileset 'zxmaze'");
         if (id >= kMazeTileCount) {
             throw MazeError(tile + ", which has tiles 0 to " + std::to_string(kMazeTileCount - 1));

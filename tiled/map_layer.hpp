@@ -27,6 +27,10 @@ struct TilesetStart {
 // than 0, no leading zero, no fraction or exponent ("2.9", "0x2", "2e5", "-0" are no numbers).
 std::optional<std::int64_t> StrictInteger(std::string_view text);
 
+// Whether `text` is written as such a number but has too many digits for StrictInteger (more than 18):
+// a number past any size or tile number of a map.
+bool IsLongInteger(std::string_view text);
+
 // Refuses an infinite map and a size outside 2..128 each way.
 void CheckMapShape(std::int64_t columns, std::int64_t rows, bool infinite);
 

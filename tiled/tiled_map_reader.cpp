@@ -51,7 +51,7 @@ TileGrid ReadTiledMap(const std::string& path, std::vector<std::string>* tileset
         if (tilesetPaths != nullptr) *tilesetPaths = tilesets.Paths();
         return tiles;
     } catch (const MazeError& error) {
-        throw MazeError(what + ": " + error.what());
+        throw MazeError(what + ": " + error.Message());
     }
 }
 

@@ -9,19 +9,38 @@
 #include "core/maze_error.hpp"
 #include "tiled/json_tree.hpp"
 #include "tiled/map_file_readers.hpp"
+#include "tiled/map_text_nul.hpp"
 
 namespace zxmaze {
 namespace {
 
-std::string NameInText(const std::string& text, const std::string& what) {
-    if (LooksLikeJson(text)) {
+// A map named as a tileset (the map itself, say) is no tileset: its name would be read as ''.
+std::string NameInJson(const std::string& text, const std::string& what) {
+    const JsonTree tileset = [&] {
         try {
-            const JsonTree tileset(text);
-            const JsonTree::Node* name = tileset.Find(tileset.Root(), "name");
-            return name != nullptr && name->kind == JsonTree::Kind::Text ? name->text : std::string();
+            return JsonTree(text);
         } catch (const MazeError& error) {
-            throw MazeError(what + ": " + error.what());
+            throw MazeError(what + ": " + error.Message());
         }
+    }();
+    const JsonTree::Node& root = tileset.Root();
+    const JsonTree::Node* type = tileset.Find(root, "type");
+    if (type != nullptr && type->kind == JsonTree::Kind::Text && type->text == "map") {
+        throw MazeError(what + " is a map, not a tileset");
+    }
+    // Tiled wrote no "type" before 1.2; where there is one, it names a tileset.
+    if (type != nullptr && (type->kind != JsonTree::Kind::Text || type->text != "tileset")) {
+        throw MazeError(what + " is not a tileset: its \"type\" is not \"tileset\"");
+    }
+    const JsonTree::Node* name = tileset.Find(root, "name");
+    return name != nullptr && name->kind == JsonTree::Kind::Text ? name->text : std::string();
+}
+
+std::string NameInXml(const std::string& text, const std::string& what) {
+    try {
+        RefuseNulInXml(text);
+    } catch (const MazeError& error) {
+        throw MazeError(what + ": " + error.Message());
     }
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
@@ -29,7 +48,16 @@ std::string NameInText(const std::string& text, const std::string& what) {
     if (!parsed) {
         throw MazeError(what + " is broken XML: " + parsed.description() + " at byte " + std::to_string(parsed.offset));
     }
-    return document.child("tileset").attribute("name").as_string();
+    const pugi::xml_node tileset = document.child("tileset");
+    if (!tileset) {
+        throw MazeError(what + (document.child("map") ? " is a map, not a tileset"
+                                                      : " is not a tileset: it has no <tileset> element"));
+    }
+    return tileset.attribute("name").as_string();
+}
+
+std::string NameInText(const std::string& text, const std::string& what) {
+    return LooksLikeJson(text) ? NameInJson(text, what) : NameInXml(text, what);
 }
 
 }  // namespace

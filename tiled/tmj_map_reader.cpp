@@ -15,6 +15,14 @@ using Kind = JsonTree::Kind;
 
 constexpr const char* kLayer = "the tile layer's";
 
+// A value for a message, never printed whole: a nested value's text could be as long as the file.
+std::string ShownValue(const Node& value) {
+    if (value.kind == Kind::Unsigned) return std::to_string(value.magnitude);
+    if (value.kind == Kind::Negative) return "-" + std::to_string(value.magnitude);
+    if (value.kind == Kind::LargeInteger) return value.text;
+    return KindName(value.kind);
+}
+
 // The member `key` of `object` (`owner` names it: "the map's", "a tileset's") as T, or `fallback`
 // when it is missing or null. Of another type, a problem: numbers are whole numbers as written,
 // never a fraction, an exponent or "-0" rounded or cast.
@@ -31,6 +39,13 @@ T Member(const JsonTree& tree, const Node& object, const char* key, T fallback, 
         }
         if (found->kind == Kind::Negative && found->magnitude > 0 && found->magnitude <= 0xFFFFFFFFu) {
             return -static_cast<std::int64_t>(found->magnitude);
+        }
+        // A whole number past every map's sizes and tile numbers (-0 is no number Tiled writes).
+        const bool negative = found->kind == Kind::Negative || found->text.starts_with('-');
+        if ((found->kind == Kind::Negative && found->magnitude > 0) || found->kind == Kind::Unsigned ||
+            found->kind == Kind::LargeInteger) {
+            throw MazeError(std::string(owner) + " \"" + key + "\" is " + ShownValue(*found) + ", which is too " +
+                            (negative ? "small" : "large"));
         }
         throw wrong("a whole number");
     } else if constexpr (std::is_same_v<T, bool>) {
@@ -82,13 +97,6 @@ std::vector<TilesetStart> ReadTilesets(const JsonTree& tree, const Node& map, Ti
     return tilesets;
 }
 
-// A value for a message, never printed whole: a nested value's text could be as long as the file.
-std::string ShownValue(const Node& value) {
-    if (value.kind == Kind::Unsigned) return std::to_string(value.magnitude);
-    if (value.kind == Kind::Negative) return "-" + std::to_string(value.magnitude);
-    return KindName(value.kind);
-}
-
 std::vector<std::uint32_t> ReadLayerNumbers(const JsonTree& tree, const Node& layer, std::size_t cellCount) {
     if (tree.Find(layer, "chunks") != nullptr) {
         throw MazeError("the tile layer is stored in chunks, as only infinite maps are");
@@ -107,7 +115,13 @@ std::vector<std::uint32_t> ReadLayerNumbers(const JsonTree& tree, const Node& la
     numbers.reserve(cellCount);
     for (std::uint32_t at = data->firstChild; at != JsonTree::kNone; at = tree.At(at).nextSibling) {
         const Node& number = tree.At(at);
-        if (number.kind != Kind::Unsigned || number.magnitude > 0xFFFFFFFFu) {
+        const bool large = (number.kind == Kind::LargeInteger && !number.text.starts_with('-')) ||
+                           (number.kind == Kind::Unsigned && number.magnitude > 0xFFFFFFFFu);
+        if (large) {
+            throw MazeError("the tile layer's data holds " + ShownValue(number) +
+                            ", which is larger than any tile number (4294967295)");
+        }
+        if (number.kind != Kind::Unsigned) {
             throw MazeError("the tile layer's data holds " + ShownValue(number) + ", not a tile number");
         }
         numbers.push_back(static_cast<std::uint32_t>(number.magnitude));

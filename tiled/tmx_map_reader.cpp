@@ -8,6 +8,7 @@
 #include "tiled/map_file_readers.hpp"
 #include "tiled/map_layer.hpp"
 #include "tiled/map_names.hpp"
+#include "tiled/map_text_nul.hpp"
 
 namespace zxmaze {
 namespace {
@@ -20,7 +21,12 @@ constexpr std::size_t kMostElements = 100000;
 std::int64_t Number(pugi::xml_node node, const char* name, const char* owner) {
     const pugi::xml_attribute attribute = node.attribute(name);
     if (!attribute) return 0;
-    const auto number = StrictInteger(attribute.value());
+    const std::string_view text = attribute.value();
+    const auto number = StrictInteger(text);
+    if (!number && IsLongInteger(text)) {
+        throw MazeError(std::string(owner) + " \"" + name + "\" is " + std::string(text) + ", which is too " +
+                        (text.starts_with('-') ? "small" : "large"));
+    }
     if (!number) throw MazeError(std::string(owner) + " \"" + name + "\" is not a whole number");
     return *number;
 }
@@ -82,6 +88,7 @@ TileGrid ReadTmxMap(std::string_view text, TilesetFiles& files) {
     if (static_cast<std::size_t>(std::count(text.begin(), text.end(), '<')) > kMostElements) {
         throw MazeError("the map has more than " + std::to_string(kMostElements) + " XML elements, which no map needs");
     }
+    RefuseNulInXml(text);
     pugi::xml_document document;
     const pugi::xml_parse_result parsed = document.load_buffer(text.data(), text.size());
     if (parsed.status == pugi::status_out_of_memory) throw std::bad_alloc();
