@@ -299,6 +299,17 @@ std::optional<std::uint64_t> ParseUnsigned(const std::string& text) {
     return value;
 }
 
+// Why `text` is no count for `option` (of `what`): a number too large to hold says so, since
+// "1 or more" would be no help there.
+std::string CountProblem(const std::string& option, const std::string& what, const std::string& text) {
+    const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+    if (digits && text.find_first_not_of('0') != std::string::npos) {
+        return option + " takes a number of " + what + " up to 18446744073709551615; " + ShownText(text) +
+               " is too large";
+    }
+    return option + " takes a number of " + what + ", 1 or more";
+}
+
 // An address as assemblers write it: decimal, or hexadecimal after "0x", "#" or "$" or before "h".
 // Nothing when the text is none of these; values past 16 bits are kept for the message.
 std::optional<std::uint64_t> ParseAddress(const std::string& text) {
@@ -358,7 +369,7 @@ std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOpti
         return "";
     }
     const auto search = ParseUnsigned(Unwrap(raw.search));
-    if (!search || *search == 0) return "--search takes a number of seeds, 1 or more";
+    if (!search || *search == 0) return CountProblem("--search", "seeds", Unwrap(raw.search));
     options.search = *search;
     for (const char* name : {"--count", "--from-tmx"}) {
         if (app.count(name) > 0) return std::string(name) + " cannot be given with --search";
@@ -372,7 +383,7 @@ std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOpti
     }
     if (app.count("--find") > 0) {
         options.find = ParseUnsigned(Unwrap(raw.find));
-        if (!options.find || *options.find == 0) return "--find takes a number of matches, 1 or more";
+        if (!options.find || *options.find == 0) return CountProblem("--find", "matches", Unwrap(raw.find));
     }
     if (app.count("--jobs") > 0) {
         const auto jobs = ParseUnsigned(Unwrap(raw.jobs));
@@ -395,7 +406,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
         if (!options.seed) return UsageError("--seed takes a number from 0 to 18446744073709551615");
     }
     const auto count = ParseUnsigned(Unwrap(raw.count));
-    if (!count || *count == 0) return UsageError("--count takes a number of runs, 1 or more");
+    if (!count || *count == 0) return UsageError(CountProblem("--count", "runs", Unwrap(raw.count)));
     options.count = *count;
     if (app.count("--png") > 0) options.png = Unwrap(raw.png);
     if (app.count("--bin") > 0) options.bin = Unwrap(raw.bin);

@@ -1,6 +1,7 @@
 #include "cli/run_cli.hpp"
 
 #include <chrono>
+#include <limits>
 #include <new>
 
 #include <nlohmann/json.hpp>
@@ -71,7 +72,18 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     }
     if (options.fromTmx) return RunFromMap(options, writer, err);
     const std::uint64_t seed = options.seed.value_or(ClockSeed());
-    if (options.search) return SearchSeeds(options, host, writer, seed, err);
+    if (options.search) {
+        // The seeds run from `seed` up, never round past the largest to 0.
+        const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - seed;
+        if (*options.search - 1 > room) {
+            err << CliUsageError("--search " + std::to_string(*options.search) + " from seed " + std::to_string(seed) +
+                                 " passes the largest seed, " +
+                                 std::to_string(std::numeric_limits<std::uint64_t>::max()) + ": at most " +
+                                 std::to_string(room + 1) + " seeds from there");
+            return 2;
+        }
+        return SearchSeeds(options, host, writer, seed, err);
+    }
 
     MazeGenerator generator;
     generator.SetRandomNodeMode(options.randomNode);

@@ -6,9 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -100,6 +103,60 @@ private:
     Clock::time_point last_;
 };
 
+// The search's threads, stopped and joined on every way out of the search (a thread that is still
+// joinable when it is destroyed ends the process). What a thread throws stops the others and is
+// kept for the printer, which ends the call with it once every thread has stopped.
+class Crew {
+public:
+    Crew() = default;
+    Crew(const Crew&) = delete;
+    Crew& operator=(const Crew&) = delete;
+    ~Crew() { StopAndJoin(); }
+
+    // Starts `count` threads running `body`. Throws std::system_error when the system will not start
+    // one (std::bad_alloc when memory runs out); the threads started so far then run on until
+    // stopped.
+    void Start(unsigned count, std::function<void()> body) {
+        body_ = std::move(body);
+        threads_.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            threads_.emplace_back([this] {
+                try {
+                    body_();
+                } catch (...) {
+                    {
+                        std::lock_guard lock(mutex);
+                        if (!failure) failure = std::current_exception();
+                        stopped = true;
+                    }
+                    changed.notify_all();
+                }
+            });
+        }
+    }
+
+    void StopAndJoin() noexcept {
+        {
+            std::lock_guard lock(mutex);
+            stopped = true;
+        }
+        changed.notify_all();
+        for (std::thread& thread : threads_) {
+            if (thread.joinable()) thread.join();
+        }
+        threads_.clear();
+    }
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool stopped = false;        // guarded by `mutex`
+    std::exception_ptr failure;  // the first thing a thread threw; guarded by `mutex`
+
+private:
+    std::function<void()> body_;
+    std::vector<std::thread> threads_;
+};
+
 }  // namespace
 
 int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std::uint64_t firstSeed,
@@ -122,11 +179,9 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
     std::vector<Block> slots(ring);
     std::atomic<std::uint64_t> nextBlock{0};
     std::atomic<std::uint64_t> looked{0};
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::uint64_t printed = 0;  // blocks taken by the printer; guarded by `mutex`, as are the next two
-    bool stop = false;
-    bool outOfMemory = false;
+    std::uint64_t printed = 0;  // blocks taken by the printer; guarded by the crew's mutex
+    // Declared after all that its threads use, so that it stops them before those go.
+    Crew crew;
 
     const auto look = [&] {
         std::ostringstream unused;  // a generated run shows no error: it throws
@@ -135,46 +190,46 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
         generator.SetRandomNodeMode(options.randomNode);
         MazeAnalyser analyser;
         std::vector<std::uint64_t> matches;
-        try {
-            for (;;) {
-                const std::uint64_t block = nextBlock.fetch_add(1);
-                if (block >= blocks) return;
-                {
-                    std::unique_lock lock(mutex);
-                    changed.wait(lock, [&] { return stop || block < printed + ring; });
-                    if (stop) return;
-                }
-                matches.clear();
-                const std::uint64_t first = block * kBlockSeeds;
-                const std::uint64_t end = std::min(total, first + kBlockSeeds);
-                for (std::uint64_t offset = first; offset < end; ++offset) {
-                    // Without --where every run is a match, made once, by the printer.
-                    if (!options.where || Accepted(generator, analyser, ownHost, *options.where, firstSeed + offset)) {
-                        matches.push_back(offset);
-                    }
-                }
-                looked += end - first;
-                {
-                    std::lock_guard lock(mutex);
-                    slots[block % ring].matches.swap(matches);
-                    slots[block % ring].done = true;
-                }
-                changed.notify_all();
-            }
-        } catch (const std::bad_alloc&) {
+        for (;;) {
+            const std::uint64_t block = nextBlock.fetch_add(1);
+            if (block >= blocks) return;
             {
-                std::lock_guard lock(mutex);
-                outOfMemory = true;
+                std::unique_lock lock(crew.mutex);
+                crew.changed.wait(lock, [&] { return crew.stopped || block < printed + ring; });
+                if (crew.stopped) return;
             }
-            changed.notify_all();
+            matches.clear();
+            // Offsets from the first seed; the last block may be short, and `first + kBlockSeeds`
+            // could pass 2^64 - 1 in it.
+            const std::uint64_t first = block * kBlockSeeds;
+            const std::uint64_t end = first + std::min(kBlockSeeds, total - first);
+            for (std::uint64_t offset = first; offset < end; ++offset) {
+                // Without --where every run is a match, made once, by the printer.
+                if (!options.where || Accepted(generator, analyser, ownHost, *options.where, firstSeed + offset)) {
+                    matches.push_back(offset);
+                }
+            }
+            looked += end - first;
+            {
+                std::lock_guard lock(crew.mutex);
+                slots[block % ring].matches.swap(matches);
+                slots[block % ring].done = true;
+            }
+            crew.changed.notify_all();
         }
     };
-    std::vector<std::thread> pool;
-    pool.reserve(threads);
-    for (unsigned i = 0; i < threads; ++i) pool.emplace_back(look);
+    try {
+        crew.Start(threads, look);
+    } catch (const std::system_error& error) {
+        // The threads that started are stopped and joined; nothing has been written.
+        crew.StopAndJoin();
+        err << CliErrorLine("cannot start " + std::to_string(threads) + " threads: " + error.code().message());
+        return 1;
+    }
 
     // The printer: the blocks in order, and in each its matches, each made again on a generator of
-    // its own and written as any run is.
+    // its own and written as any run is. Whatever it throws, the crew stops and joins its threads
+    // as it goes out of scope, before the exception leaves.
     Progress progress(err, total);
     MazeGenerator generator;
     generator.SetRandomNodeMode(options.randomNode);
@@ -184,22 +239,18 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
     for (std::uint64_t block = 0; block < blocks && status == 0 && !enough(); ++block) {
         std::vector<std::uint64_t> matches;
         {
-            std::unique_lock lock(mutex);
+            std::unique_lock lock(crew.mutex);
             Block& slot = slots[block % ring];
-            while (!slot.done && !outOfMemory) {
-                changed.wait_for(lock, std::chrono::milliseconds(100));
+            while (!slot.done && !crew.failure) {
+                crew.changed.wait_for(lock, std::chrono::milliseconds(100));
                 progress.Show(looked, found);
             }
-            if (!slot.done) {
-                err << CliErrorLine("out of memory");
-                status = 1;
-                break;
-            }
+            if (!slot.done) break;  // a thread failed: told below, once all have stopped
             matches.swap(slot.matches);
             slot.done = false;
             printed = block + 1;
         }
-        changed.notify_all();
+        crew.changed.notify_all();
         for (const std::uint64_t offset : matches) {
             if (enough()) break;
             ++found;
@@ -212,13 +263,18 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
         }
         progress.Show(looked, found);
     }
-    {
-        std::lock_guard lock(mutex);
-        stop = true;
-    }
-    changed.notify_all();
-    for (std::thread& thread : pool) thread.join();
+    crew.StopAndJoin();
     progress.Wipe();
+    if (crew.failure) {
+        // What a thread threw ends the call as it would have ended a run (out of memory, or a
+        // message of its own).
+        try {
+            std::rethrow_exception(crew.failure);
+        } catch (const MazeError& error) {
+            err << CliErrorLine(ShownText(error.DisplayText()));
+            return 1;
+        }
+    }
     // What holds every match (a pack, one tape) is written when there is one.
     if (status == 0 && found > 0 && !writer.Finish()) status = 1;
     return status;

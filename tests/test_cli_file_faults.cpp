@@ -173,6 +173,26 @@ TEST(ProcessLimits, NoDescriptorLeftIsTooManyOpenFiles) {
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
 
+// Only three of the eight threads can be started (the user's process limit is reached): the search
+// stops the threads it started, says so once and writes nothing. The limit counts every process
+// and thread of the user, so the child first becomes nobody, whose only process it is.
+TEST(ProcessLimits, NoThreadLeftStopsTheSearchWithOneMessage) {
+    TempDir dir;
+    const std::string result = InChild([&] {
+        if (::chdir(dir.Path().c_str()) != 0) return std::string("skip:chdir failed");
+        if (std::string why = BecomeNobody(); !why.empty()) return "skip:" + why;
+        const rlimit four{4, 4};
+        if (::setrlimit(RLIMIT_NPROC, &four) != 0) return std::string("skip:setrlimit failed");
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCli(SmallRunWith({"--search", "1000", "--jobs", "8", "--output", "m{n}.txt"}), out, err);
+        return std::to_string(status) + ' ' + out.str() + '|' + err.str();
+    });
+    if (result.starts_with("skip:")) GTEST_SKIP() << result;
+    EXPECT_EQ(result, "1 |zxmaze-cli: cannot start 8 threads: Resource temporarily unavailable\n");
+    EXPECT_TRUE(ListFolder(dir.Path()).empty());
+}
+
 // --- The table of listing faults, shared with the window's tests -----------------------------------
 
 // One call of zxmaze-cli in a child process that first loses what the case takes away (/proc,

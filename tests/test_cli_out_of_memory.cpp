@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cstdlib>
 #include <new>
+#include <sstream>
 
 #include "generator/maze_generator.hpp"
+#include "cli/cli_options.hpp"
+#include "cli/run_cli.hpp"
 #include "run/maze_run.hpp"
 #include "support/cli_call.hpp"
 #include "support/fake_host.hpp"
@@ -23,8 +26,19 @@ constexpr std::size_t kMemoryLimit = std::size_t{256} << 20;
 // after another in turn.
 std::atomic<long> allocationsLeft{-1};
 
+// How many more allocations succeed before one fails, after which all succeed again, as when
+// another program briefly takes the memory; -1: none fails. Also counts the allocations it
+// lets through.
+std::atomic<long> allocationsBeforeOneFails{-1};
+std::atomic<long> allocationsMade{0};
+
 bool MayAllocate(std::size_t size) {
     if (size > kMemoryLimit) return false;
+    ++allocationsMade;
+    long before = allocationsBeforeOneFails.load();
+    while (before >= 0 && !allocationsBeforeOneFails.compare_exchange_weak(before, before - 1)) {
+    }
+    if (before == 0) return false;
     long left = allocationsLeft.load();
     while (left > 0 && !allocationsLeft.compare_exchange_weak(left, left - 1)) {
     }
@@ -80,6 +94,44 @@ TEST(OutOfMemory, WindowShowsItAndRunsAgain) {
     host.codes[CodeField::Wall1] = "1";
     EXPECT_TRUE(RunAndReport(generator, host, host, 1));
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")).substr(0, 15), "; maze 128x128\r");
+}
+
+// A search runs out of memory in its printer (the listing of a long code text) or in any of its
+// threads (one allocation after another fails in turn): every thread is stopped and joined, and the
+// call ends with one message and status 1, never an abort.
+TEST(OutOfMemory, SearchStopsEveryThreadAndSaysSoOnce) {
+    TempDir dir;
+    const CliCall printer =
+        RunCliIn(dir.Path(), {"--search", "3", "--jobs", "2", "--columns", "128", "--rows", "128", "--output",
+                              "m{n}.txt", "--code-wall1", kLongText});
+    EXPECT_EQ(printer.status, 1);
+    EXPECT_EQ(printer.err, "zxmaze-cli: out of memory\n");
+    EXPECT_TRUE(ListFolder(dir.Path()).empty());
+
+    const std::vector<std::string> search = {"--seed", "1", "--columns", "10", "--rows", "8", "--search", "130",
+                                             "--jobs", "3", "--where", "loops > 2"};
+    // The argument parser's own allocations are left alone: it takes them in calls that may not throw.
+    allocationsMade = 0;
+    ASSERT_TRUE(ParseCliArguments(search).options);
+    const long parsing = allocationsMade;
+    allocationsMade = 0;
+    std::ostringstream out;
+    std::ostringstream err;
+    ASSERT_EQ(RunCli(search, out, err), 0) << err.str();
+    const long made = allocationsMade;
+    long failures = 0;
+    for (long before = parsing; before < made; before += 1 + (before - parsing) / 8) {
+        out.str("");
+        err.str("");
+        allocationsBeforeOneFails = before;
+        const int status = RunCli(search, out, err);
+        allocationsBeforeOneFails = -1;
+        if (status == 0) continue;
+        ++failures;
+        EXPECT_EQ(status, 1) << before;
+        EXPECT_EQ(err.str(), "zxmaze-cli: out of memory\n") << before;
+    }
+    EXPECT_GT(failures, 20) << made;
 }
 
 // Running out of memory at any allocation while a map is read is std::bad_alloc (the CLI says

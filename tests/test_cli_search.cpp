@@ -157,6 +157,13 @@ TEST(CliSearch, UsageErrors) {
         {{"--jobs", "2"}, "--jobs needs --search"},
         {{"--search", "0"}, "--search takes a number of seeds, 1 or more"},
         {{"--search", "x"}, "--search takes a number of seeds, 1 or more"},
+        {{"--search", "18446744073709551616"},
+         "--search takes a number of seeds up to 18446744073709551615; 18446744073709551616 is too large"},
+        {{"--search", "5", "--find", "99999999999999999999"},
+         "--find takes a number of matches up to 18446744073709551615; 99999999999999999999 is too large"},
+        {{"--seed", "18446744073709551610", "--search", "7"},
+         "--search 7 from seed 18446744073709551610 passes the largest seed, 18446744073709551615: at most 6 seeds "
+         "from there"},
         {{"--search", "5", "--count", "2"}, "--count cannot be given with --search"},
         {{"--search", "5", "--find", "0"}, "--find takes a number of matches, 1 or more"},
         {{"--search", "5", "--jobs", "0"}, "--jobs takes a number of threads from 1 to 1024"},
@@ -171,6 +178,12 @@ TEST(CliSearch, UsageErrors) {
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind("zxmaze-cli: " + std::string(call.message), 0), 0U) << result.err;
     }
+    // Up to the largest seed itself, in a block of its own.
+    const CliCall last = RunCliIn(dir.Path(), {"--seed", "18446744073709551550", "--columns", "10", "--rows", "8", "--search", "66"});
+    EXPECT_EQ(last.status, 0) << last.err;
+    const auto lines = Lines(last.out);
+    ASSERT_EQ(lines.size(), 66U);
+    EXPECT_EQ(lines.back().rfind("seed 18446744073709551615: ", 0), 0U) << lines.back();
     // A setting that makes no maze stops the search as it stops a run.
     const CliCall bad = RunCliIn(dir.Path(), {"--search", "5", "--columns", "1"});
     EXPECT_EQ(bad.status, 1);
