@@ -49,8 +49,6 @@ if(TARGET zxmaze)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT window)
   install(FILES packaging/io.github.zxmaze.zxmaze.metainfo.xml
     DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT window)
-  install(FILES packaging/zxmaze.lintian-overrides RENAME zxmaze
-    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides COMPONENT window)
   foreach(size 48 64 128)
     install(FILES packaging/icons/zxmaze-${size}.png RENAME zxmaze.png
       DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps COMPONENT window)

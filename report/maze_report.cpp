@@ -205,7 +205,12 @@ std::string ObjectsJson(const std::vector<MazeObject>& objects) {
 // "[x, y]" (JSON: "[x,y]"), or "none" (JSON: null) for no cell.
 std::string PlaceText(CellPlace place, bool json) {
     if (place.x < 0) return json ? "null" : "none";
-    return "[" + std::to_string(place.x) + (json ? "," : ", ") + std::to_string(place.y) + "]";
+    // Appended piece by piece: GCC 12's -Wrestrict misreads a literal + std::to_string(...) here.
+    std::string text = "[";
+    text += std::to_string(place.x);
+    text += json ? "," : ", ";
+    text += std::to_string(place.y);
+    return text + "]";
 }
 
 }  // namespace

@@ -71,8 +71,10 @@ std::string FormatTmxMap(const TileGrid& tiles, const std::vector<MapProperty>& 
     for (const MapProperty& property : properties) AddProperty(mapProperties, property.name, property.value);
     if (!tiles.rightOfMaze.empty()) {
         std::string ids;
-        for (const MazeTile tile : tiles.rightOfMaze)
-            ids += (ids.empty() ? "" : ",") + std::to_string(static_cast<int>(tile));
+        for (const MazeTile tile : tiles.rightOfMaze) {
+            if (!ids.empty()) ids += ',';
+            ids += std::to_string(static_cast<int>(tile));
+        }
         AddProperty(mapProperties, kRightOfMazeProperty, ids);
     }
     if (mapProperties.first_child().empty()) map.remove_child(mapProperties);
