@@ -129,7 +129,8 @@ std::string SpectrumMachine::Bytes(std::uint16_t address, std::size_t length) co
 
 std::string SpectrumMachine::ScreenRow(int row) const {
     const auto& memory = state_->memory;
-    const unsigned charset = memory[kCharacterSet] | memory[kCharacterSet + 1] << 8;
+    const unsigned charset =
+        static_cast<unsigned>(memory[kCharacterSet]) | static_cast<unsigned>(memory[kCharacterSet + 1]) << 8U;
     std::string text;
     for (int column = 0; column < 32; ++column) {
         // The eight pixel rows of the cell: thirds of 2048 bytes, pixel rows 256 apart, text rows 32.
