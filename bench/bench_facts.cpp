@@ -31,17 +31,19 @@ void BM_FactsOfDefaultMaze(benchmark::State& state) {
     MazeGenerator generator;
     std::vector<MazeGrid> finished;
     std::vector<MazeGrid> grown;
+    std::vector<Picture> shown;
     for (std::uint64_t seed = 0; seed < 64; ++seed) {
         GenerateMaze(generator, host, host, seed);
         finished.push_back(generator.Grid());
         grown.push_back(generator.GridAfterGrowth());
+        shown.push_back(generator.Preview());
     }
     const auto& settings = generator.Settings();
     MazeAnalyser analyser;  // kept from maze to maze, as a search thread keeps it
     std::size_t next = 0;
     for (auto _ : state) {
         const MazeReport report =
-            analyser.Analyse(finished[next], grown[next], settings.LastX, settings.LastY, withDiameter);
+            analyser.Analyse(finished[next], grown[next], shown[next], settings.LastX, settings.LastY, withDiameter);
         benchmark::DoNotOptimize(report.diameter);
         benchmark::DoNotOptimize(report.openRegions);
         next = (next + 1) % finished.size();
@@ -57,8 +59,8 @@ void BM_DefaultRunWithFacts(benchmark::State& state) {
     for (auto _ : state) {
         GenerateMaze(generator, host, host, seed++);
         const auto& settings = generator.Settings();
-        const MazeReport report =
-            analyser.Analyse(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+        const MazeReport report = analyser.Analyse(generator.Grid(), generator.GridAfterGrowth(), generator.Preview(),
+                                                   settings.LastX, settings.LastY);
         benchmark::DoNotOptimize(report.diameter);
     }
 }

@@ -137,6 +137,10 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
     }
     flag("--random-node", options.randomNode,
          "Grow from a random node with the --keep-corridor chance (default: always the newest)", "Maze shape");
+    flag("--close-unreached-halls", options.closeUnreachedHalls,
+         "Write the cells of halls no corridor reached as type-1 walls (the picture shows them so), not by their "
+         "hall number, which reads as a box (2) or an enemy (6) walled in (default: off)",
+         "Decoration");
     for (const CodeEntry& entry : kCodeTable) {
         std::string& value = options.codeTexts[IndexOf(entry.field)];
         value = entry.defaultText;
@@ -414,7 +418,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     if (app.count("--from-tmx") > 0) {
         options.fromTmx = Unwrap(raw.fromTmx);
         // What would shape a new maze has no meaning for a maze that is read.
-        std::vector<std::string> shaping = {"--seed", "--count", "--random-node"};
+        std::vector<std::string> shaping = {"--seed", "--count", "--random-node", "--close-unreached-halls"};
         for (const SettingEntry& entry : kSettingTable) shaping.emplace_back(entry.option);
         for (const std::string& name : shaping) {
             if (app.count(name) > 0)

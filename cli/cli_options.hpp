@@ -19,6 +19,8 @@ struct CliOptions {
     std::array<std::string, kSettingCount> settingTexts;  // in SettingField order
     std::array<std::string, kCodeCount> codeTexts;        // in CodeField order
     bool randomNode = false;
+    // Every cell of a hall no corridor reached written as a type-1 wall, in every output.
+    bool closeUnreachedHalls = false;
     bool halfByte = false;
     std::optional<std::uint64_t> seed;
     std::uint64_t count = 1;

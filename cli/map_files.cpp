@@ -31,6 +31,7 @@ std::vector<MapProperty> PropertiesOfRun(const CliOptions& options, std::uint64_
         properties.push_back({std::string(entry.name), options.settingTexts[IndexOf(entry.field)]});
     }
     properties.push_back({"RandomNode", options.randomNode ? "true" : "false"});
+    if (options.closeUnreachedHalls) properties.push_back({"CloseUnreachedHalls", "true"});
     AddCoding(options, properties);
     return properties;
 }

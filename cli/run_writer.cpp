@@ -107,7 +107,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
     const bool json = options_.report == CliOptions::Report::Json;
     if (!json) *lines_ << line << '\n';
     if (options_.report != CliOptions::Report::None) {
-        MazeReport report = AnalyseMaze(maze.grid, maze.grown, maze.lastX, maze.lastY);
+        MazeReport report = AnalyseMaze(maze.grid, maze.grown, maze.picture, maze.lastX, maze.lastY);
         if (options_.compression == CliOptions::Compression::Zx0) {
             report.zx0Bytes = static_cast<int>(files.binary.size());
         }

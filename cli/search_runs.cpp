@@ -42,13 +42,15 @@ struct Block {
 // such as `dead_ends <= 250 && unreachable_boxes == 0` looks for regions only in the mazes whose
 // dead ends pass. The diameter's search stops as soon as the bounds it has found settle the
 // condition: `diameter >= 900` is false once no cell can be farther than 899 from another.
-bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, const FactFilter& where,
+bool Accepted(MazeGenerator& generator, MazeAnalyser& analyser, CliHost& host, const CliOptions& options,
               std::uint64_t seed) {
+    const FactFilter& where = *options.where;
     generator.Restart();
-    GenerateMaze(generator, host, host, seed);
+    GenerateRun(generator, host, options, seed);
     const auto& settings = generator.Settings();
     const int maxNodes = generator.State().MaxNodeCount;
-    MazeReport report = analyser.Counts(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+    MazeReport report = analyser.Counts(generator.Grid(), generator.GridAfterGrowth(), generator.Preview(),
+                                        settings.LastX, settings.LastY);
     if (const auto decided = where.Decide(FactValuesOf(report, seed, maxNodes), FactStage::Counts)) return *decided;
     analyser.AddRegions(report, where.NeedsDiameter());
     FactRanges ranges = FactRangesOf(FactValuesOf(report, seed, maxNodes), FactStage::Regions);
@@ -205,7 +207,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
             const std::uint64_t end = first + std::min(kBlockSeeds, total - first);
             for (std::uint64_t offset = first; offset < end; ++offset) {
                 // Without --where every run is a match, made once, by the printer.
-                if (!options.where || Accepted(generator, analyser, ownHost, *options.where, firstSeed + offset)) {
+                if (!options.where || Accepted(generator, analyser, ownHost, options, firstSeed + offset)) {
                     matches.push_back(offset);
                 }
             }

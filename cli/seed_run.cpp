@@ -13,10 +13,15 @@ std::string SettingMessage(const MazeError& error) {
     return CliErrorLine(message + ShownText(error.DisplayText()));
 }
 
+void GenerateRun(MazeGenerator& generator, CliHost& host, const CliOptions& options, std::uint64_t seed) {
+    GenerateMaze(generator, host, host, seed);
+    if (options.closeUnreachedHalls) generator.CloseUnreachedHalls();
+}
+
 bool GenerateAndWrite(MazeGenerator& generator, CliHost& host, RunWriter& writer, const CliOptions& options,
                       std::uint64_t run, std::uint64_t seed, std::ostream& err) {
     try {
-        GenerateMaze(generator, host, host, seed);
+        GenerateRun(generator, host, options, seed);
     } catch (const MazeError& error) {
         err << SettingMessage(error);
         return false;

@@ -11,6 +11,10 @@
 
 namespace zxmaze {
 
+// Makes the maze of `seed` on `generator` as the call's options shape it (the run, then
+// --close-unreached-halls). Throws MazeError where the run stops.
+void GenerateRun(MazeGenerator& generator, CliHost& host, const CliOptions& options, std::uint64_t seed);
+
 // Makes the maze of `seed` on `generator` and writes it as run number `run` (its files, its line,
 // its report). False when the run or a file stopped, with the message on `err`.
 bool GenerateAndWrite(MazeGenerator& generator, CliHost& host, RunWriter& writer, const CliOptions& options,

@@ -25,4 +25,13 @@ constexpr bool operator==(std::uint8_t value, CellCode code) { return value == C
 // then only corridors, type-1 walls and hall numbers exist, and every value above a wall is a hall.
 constexpr bool IsHallNumber(std::uint8_t value) { return value > CellValue(CellCode::Wall1); }
 
+// Whether a finished maze's cell is still closed by a hall no corridor reached, as the report, the
+// Tiled map and --close-unreached-halls all tell it: it holds the hall's number it held after the
+// growth, and the picture draws it as the type-1 wall the run reset it to. (The start cell, opened
+// before the halls were marked, keeps showing a corridor under one; a pillar put on a cell of hall
+// 4 shows the pillar. Both hold their number, but neither is drawn as a closed hall.)
+constexpr bool IsClosedHallCell(std::uint8_t finished, std::uint8_t grown, CellCode shown) {
+    return IsHallNumber(grown) && finished == grown && shown == CellCode::Wall1;
+}
+
 }  // namespace zxmaze

@@ -50,4 +50,14 @@ void MazeGenerator::OpenStartCell() {
     picture_.PaintCell(1, 1, CellCode::Corridor);
 }
 
+void MazeGenerator::CloseUnreachedHalls() {
+    for (int x = 0; x <= settings_.LastX; ++x) {
+        for (int y = 0; y <= settings_.LastY; ++y) {
+            if (IsClosedHallCell(grid_.At(x, y), grown_.At(x, y), picture_.Block(x, y))) {
+                grid_.At(x, y) = CellValue(CellCode::Wall1);
+            }
+        }
+    }
+}
+
 }  // namespace zxmaze

@@ -60,6 +60,12 @@ public:
     }
     void DecorateMaze();
 
+    // Not a phase of the run: for games that want no element inside walls, writes every cell of
+    // the finished maze still closed by a hall no corridor reached (IsClosedHallCell: a hall
+    // number 2 reads as a box, 6 as an enemy) as the type-1 wall the picture already shows.
+    // GridAfterGrowth keeps the numbers, so the cells then count as type-1 walls.
+    void CloseUnreachedHalls();
+
     // The settings a run works with: the intake writes them; tests set them by hand.
     GeneratorSettings& MutableSettings() { return settings_; }
     // Gives tests a hand-made grid to work on.

@@ -8,19 +8,21 @@
 
 namespace zxmaze {
 
-MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter) {
-    return MazeAnalyser().Analyse(finished, grown, lastX, lastY, withDiameter);
+MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX, int lastY,
+                       bool withDiameter) {
+    return MazeAnalyser().Analyse(finished, grown, shown, lastX, lastY, withDiameter);
 }
 
-MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
-                                 bool withDiameter) {
-    MazeReport report = Counts(finished, grown, lastX, lastY);
+MazeReport MazeAnalyser::Analyse(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX,
+                                 int lastY, bool withDiameter) {
+    MazeReport report = Counts(finished, grown, shown, lastX, lastY);
     AddRegions(report, withDiameter);
     if (withDiameter) AddDiameter(report);
     return report;
 }
 
-MazeReport MazeAnalyser::Counts(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY) {
+MazeReport MazeAnalyser::Counts(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX,
+                                int lastY) {
     finished_ = &finished;
     lastX_ = lastX;
     lastY_ = lastY;
@@ -34,6 +36,9 @@ MazeReport MazeAnalyser::Counts(const MazeGrid& finished, const MazeGrid& grown,
     // searches. Straight loops of counts and masks, which the compiler turns into vector
     // instructions: walls and corridors alternate as no branch predictor could guess. Counts and
     // pointers are locals: the grid is read through byte pointers, which may alias anything.
+    // Every cell counts as the element the data writes it as (so a closed hall numbered 2 or 6 is
+    // a box or an enemy, open as those are, as a game scanning the data finds it), except that a
+    // closed hall's cell written as a wall counts as an unreached hall.
     OpenCellSearch& search = search_;
     search.Resize(report.columns, report.rows);
     std::int16_t* const blank = search.MutableBlank();
@@ -47,21 +52,33 @@ MazeReport MazeAnalyser::Counts(const MazeGrid& finished, const MazeGrid& grown,
         const std::uint8_t* const cells = finished.Cell(x, 0);
         const std::uint8_t* const grownCells = grown.Cell(x, 0);
         std::int16_t* const column = blank + search.PlaceOf(x, 0);
+        const int hallsBefore = unreachedHall;
         for (int y = 0; y <= lastY; ++y) {
-            // A hall cell left closed keeps its number; a pillar placed on one changes it (unless
-            // the number was the pillar's own code, when the two cannot be told apart).
+            // A hall cell left closed keeps its number; a decoration placed on one changes it.
             const std::uint8_t value = cells[y];
-            const int kept = static_cast<int>(!(IsHallNumber(grownCells[y]) & (value == grownCells[y])));
-            const int corridor = kept & static_cast<int>(value == CellCode::Corridor);
-            const int enemy = kept & static_cast<int>(value == CellCode::Enemy);
-            const int box = kept & static_cast<int>(value == CellCode::Box);
-            unreachedHall += 1 - kept;
+            const int hall = static_cast<int>(IsHallNumber(grownCells[y]) & (value == grownCells[y]));
+            const int corridor = static_cast<int>(value == CellCode::Corridor);
+            const int enemy = static_cast<int>(value == CellCode::Enemy);
+            const int box = static_cast<int>(value == CellCode::Box);
+            unreachedHall += hall & (1 - (enemy | box));
             corridors += corridor;
             enemies += enemy;
             boxes += box;
-            wall2 += kept & static_cast<int>(value == CellCode::Wall2);
-            pillars += kept & static_cast<int>(value == CellCode::Pillar);
+            wall2 += (1 - hall) & static_cast<int>(value == CellCode::Wall2);
+            pillars += (1 - hall) & static_cast<int>(value == CellCode::Pillar);
             column[y] = static_cast<std::int16_t>(OpenCellSearch::kClosed + (corridor | enemy | box));
+        }
+        // The few closed hall cells the picture does not draw as walls (the start cell, a pillar on
+        // hall 4) count as what they are written as: the picture is read only in such a column.
+        if (unreachedHall == hallsBefore) continue;
+        for (int y = 0; y <= lastY; ++y) {
+            const std::uint8_t value = cells[y];
+            if (!IsHallNumber(grownCells[y]) || value != grownCells[y] || value == CellCode::Enemy ||
+                value == CellCode::Box || IsClosedHallCell(value, grownCells[y], shown.Block(x, y)))
+                continue;
+            --unreachedHall;
+            wall2 += static_cast<int>(value == CellCode::Wall2);
+            pillars += static_cast<int>(value == CellCode::Pillar);
         }
     }
     report.unreachedHall = unreachedHall;

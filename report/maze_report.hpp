@@ -5,6 +5,7 @@
 
 #include "core/maze_grid.hpp"
 #include "core/maze_objects.hpp"
+#include "core/picture.hpp"
 #include "report/open_cell_search.hpp"
 #include "report/region_diameter.hpp"
 
@@ -14,15 +15,17 @@ namespace zxmaze {
 struct MazeReport {
     int columns = 0;
     int rows = 0;
-    // Cells by element; they add up to columns * rows.
+    // Cells by element as the data holds them; they add up to columns * rows.
     int corridor = 0;
     int wall1 = 0;
     int wall2 = 0;
     int pillar = 0;
-    int enemy = 0;
+    int enemy = 0;  // every cell the data writes as an enemy or a box, a closed hall's among them
     int box = 0;
-    int unreachedHall = 0;  // cells of halls no corridor reached: closed, written by their number
-    // Open cells are those one can walk on: corridors, enemies and boxes.
+    // Cells of halls no corridor reached, drawn as type-1 walls and written by their number as a
+    // wall (type-1, type-2 or pillar); the numbers written as an enemy or a box count as those.
+    int unreachedHall = 0;
+    // Open cells are those one can walk on: whatever the data writes as a corridor, enemy or box.
     int openRegions = 0;    // groups of open cells joined side by side (not corner to corner)
     int largestRegion = 0;  // cells in the largest of them
     int deadEnds = 0;       // open cells with exactly one open neighbour side by side
@@ -32,7 +35,7 @@ struct MazeReport {
     int diameter = 0;  // the longest shortest path within the largest region, in steps
     CellPlace start;   // a pair of cells of the largest region `diameter` apart (see RegionDiameter)
     CellPlace exit;
-    int unreachableEnemies = 0;  // enemy cells outside the largest region
+    int unreachableEnemies = 0;  // enemy cells outside the largest region (walled in or cut off)
     int unreachableBoxes = 0;    // box cells outside the largest region
     int bytesBytePerCell = 0;
     int bytesHalfBytePerCell = 0;
@@ -44,15 +47,18 @@ struct MazeReport {
 class MazeAnalyser {
 public:
     // `finished` is the grid after the run; `grown` the grid after the corridors grew, before the
-    // decoration, where every cell still closed by a hall number is a hall no corridor reached.
+    // decoration, where a cell still closed by a hall number belongs to a hall no corridor reached;
+    // `shown` the run's picture: such a cell counts as an unreached hall where it shows a type-1
+    // wall (not the start cell, opened before the halls were marked, nor a pillar put on hall 4).
     // Without `withDiameter`, the diameter, start and exit (most of the cost) are left out.
-    MazeReport Analyse(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
+    MazeReport Analyse(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX, int lastY,
+                       bool withDiameter = true);
 
     // The same in three stages, each adding to the report, for a caller that may stop early (a
     // search whose condition the counts settle never looks for regions). Each stage works on the
     // maze of the last Counts(), whose grids must still be there.
     // The cells by element, the dead ends and the size; no region yet.
-    MazeReport Counts(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY);
+    MazeReport Counts(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX, int lastY);
     // The regions, the loops and the unreachable enemies and boxes; `withDiameter` when
     // AddDiameter() follows (the searches then keep what it needs).
     void AddRegions(MazeReport& report, bool withDiameter);
@@ -78,7 +84,8 @@ private:
 };
 
 // The facts of one maze, on buffers of its own.
-MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY, bool withDiameter = true);
+MazeReport AnalyseMaze(const MazeGrid& finished, const MazeGrid& grown, const Picture& shown, int lastX, int lastY,
+                       bool withDiameter = true);
 
 // Plain lines, each starting with two spaces and ending with a line feed.
 std::string FormatReportText(const MazeReport& report);

@@ -18,6 +18,9 @@ Args Joined(Args first, const Args& second) {
 struct RoundTrip {
     Args shape;   // given only when generating
     Args coding;  // given both times
+    // The start cell lies under a hall no corridor reached: the run's picture shows the corridor
+    // it was opened as, the map the wall it lists as. The rest (the report too) is the same.
+    bool startUnderHall = false;
 };
 
 const std::vector<RoundTrip> kRoundTrips = {
@@ -25,6 +28,9 @@ const std::vector<RoundTrip> kRoundTrips = {
     {{"--seed", "42", "--random-node", "--keep-corridor", "30"}, {}},
     {{"--seed", "124", "--columns", "20", "--rows", "10", "--halls", "10", "--max-hall", "8"}, {"--code-box", "0A"}},
     {{"--seed", "7", "--columns", "7", "--rows", "5", "--halls", "10", "--max-hall", "8"}, {"--half-byte"}},
+    {{"--seed", "3", "--columns", "5", "--rows", "3"}, {}, true},
+    {{"--seed", "1", "--columns", "2", "--rows", "2"}, {"--half-byte"}, true},
+    {{"--seed", "47", "--close-unreached-halls"}, {}},
 };
 
 TEST(CliTiledMaps, EveryOutputOfAMapEqualsTheGeneratedRuns) {
@@ -39,6 +45,7 @@ TEST(CliTiledMaps, EveryOutputOfAMapEqualsTheGeneratedRuns) {
         ASSERT_EQ(back.status, 0) << back.err;
         EXPECT_EQ(back.err, "");
         for (const char* kind : {"txt", "bin", "png"}) {
+            if (trip.startUnderHall && kind == std::string("png")) continue;
             EXPECT_EQ(ReadFile(dir.Path() / (std::string("back.") + kind)), ReadFile(dir.Path() / (std::string("made.") + kind))) << kind;
         }
         // The same report after a line naming the map instead of the seed's line.
@@ -94,6 +101,7 @@ TEST(CliTiledMaps, AMapThatCannotBeReadWritesNothing) {
 TEST(CliTiledMaps, WhatShapesANewMazeCannotBeGivenWithAMap) {
     TempDir dir;
     for (const Args& shaping : {Args{"--seed", "1"}, Args{"--count", "2"}, Args{"--random-node"}, Args{"--columns", "20"},
+                                Args{"--close-unreached-halls"},
                                 Args{"--boxes=3"}}) {
         const CliCall call = RunCliIn(dir.Path(), Joined({"--from-tmx", "maze.tmx"}, shaping));
         EXPECT_EQ(call.status, 2);

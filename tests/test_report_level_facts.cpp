@@ -25,21 +25,25 @@ struct ModelFacts {
     int largestRegion = 0;
     int diameter = 0;
     int startX = -1, startY = -1, exitX = -1, exitY = -1;
+    int enemies = 0;
+    int boxes = 0;
     int unreachableEnemies = 0;
     int unreachableBoxes = 0;
 };
 
 // The facts as their definitions say, cell by cell. Cells are taken columns from the left, each
 // from the top: the order that numbers the regions and breaks ties.
-ModelFacts ModelOf(const MazeGrid& finished, const MazeGrid& grown, int columns, int rows) {
+// A cell is what the data writes it as: a closed hall numbered 2 or 6 is a box or an enemy.
+ModelFacts ModelOf(const MazeGrid& finished, int columns, int rows) {
     const auto index = [&](int x, int y) { return static_cast<std::size_t>(x * rows + y); };
     std::vector<bool> open(static_cast<std::size_t>(columns * rows), false);
+    ModelFacts facts;
     for (int x = 0; x < columns; ++x) {
         for (int y = 0; y < rows; ++y) {
             const std::uint8_t value = finished.At(x, y);
-            const bool unreached = IsHallNumber(grown.At(x, y)) && value == grown.At(x, y);
-            open[index(x, y)] = !unreached && (value == CellCode::Corridor || value == CellCode::Enemy ||
-                                               value == CellCode::Box);
+            facts.enemies += value == CellCode::Enemy ? 1 : 0;
+            facts.boxes += value == CellCode::Box ? 1 : 0;
+            open[index(x, y)] = value == CellCode::Corridor || value == CellCode::Enemy || value == CellCode::Box;
         }
     }
     // The open neighbours of cell `at` (index(x, y)), into `found`; returns how many.
@@ -75,7 +79,6 @@ ModelFacts ModelOf(const MazeGrid& finished, const MazeGrid& grown, int columns,
         return distance;
     };
 
-    ModelFacts facts;
     int cells = 0;
     int sides = 0;
     std::vector<int> region(open.size(), -1);
@@ -137,9 +140,9 @@ ModelFacts ModelOf(const MazeGrid& finished, const MazeGrid& grown, int columns,
 // The facts of a fresh analyser, and of `kept`, an analyser that a test keeps from maze to maze
 // (as a search does, of every size in turn) asked first without the diameter (as a search whose
 // condition does not name it), then stage by stage, then with everything at once.
-void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGrid& grown, int lastX, int lastY,
-                      const std::string& name) {
-    const ModelFacts model = ModelOf(finished, grown, lastX + 1, lastY + 1);
+void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGrid& grown, const Picture& shown,
+                      int lastX, int lastY, const std::string& name) {
+    const ModelFacts model = ModelOf(finished, lastX + 1, lastY + 1);
     SCOPED_TRACE(name);
     const auto expectCounts = [&](const MazeReport& report) {
         EXPECT_EQ(report.loops, model.loops);
@@ -148,6 +151,8 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
         EXPECT_EQ(report.largestRegion, model.largestRegion);
         EXPECT_EQ(report.unreachableEnemies, model.unreachableEnemies);
         EXPECT_EQ(report.unreachableBoxes, model.unreachableBoxes);
+        EXPECT_EQ(report.enemy, model.enemies);
+        EXPECT_EQ(report.box, model.boxes);
     };
     const auto expectDiameter = [&](const MazeReport& report) {
         EXPECT_EQ(report.diameter, model.diameter);
@@ -156,12 +161,12 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
         EXPECT_EQ(report.exit.x, model.exitX);
         EXPECT_EQ(report.exit.y, model.exitY);
     };
-    const MazeReport fresh = AnalyseMaze(finished, grown, lastX, lastY);
+    const MazeReport fresh = AnalyseMaze(finished, grown, shown, lastX, lastY);
     expectCounts(fresh);
     expectDiameter(fresh);
-    expectCounts(kept.Analyse(finished, grown, lastX, lastY, false));
+    expectCounts(kept.Analyse(finished, grown, shown, lastX, lastY, false));
     // In stages, as a search works them out: the counts settle the dead ends alone.
-    MazeReport staged = kept.Counts(finished, grown, lastX, lastY);
+    MazeReport staged = kept.Counts(finished, grown, shown, lastX, lastY);
     EXPECT_EQ(staged.deadEnds, model.deadEnds);
     kept.AddRegions(staged, true);
     expectCounts(staged);
@@ -192,7 +197,7 @@ void ExpectModelFacts(MazeAnalyser& kept, const MazeGrid& finished, const MazeGr
     }
     kept.AddDiameter(staged);
     expectDiameter(staged);
-    const MazeReport keptFull = kept.Analyse(finished, grown, lastX, lastY, true);
+    const MazeReport keptFull = kept.Analyse(finished, grown, shown, lastX, lastY, true);
     expectCounts(keptFull);
     expectDiameter(keptFull);
 }
@@ -233,7 +238,8 @@ TEST(LevelFacts, EqualTheModelOverSizesSettingsSeedsAndBothNodeModes) {
             generator.SetRandomNodeMode(facts.randomNode);
             GenerateMaze(generator, host, host, seed);
             const auto& settings = generator.Settings();
-            ExpectModelFacts(kept, generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
+            ExpectModelFacts(kept, generator.Grid(), generator.GridAfterGrowth(), generator.Preview(), settings.LastX,
+                             settings.LastY,
                              std::string(facts.columns) + "x" + facts.rows + " halls " + facts.halls + " max " +
                                  facts.maxHall + " attempts " + facts.attempts +
                                  (facts.randomNode ? " random" : " newest") + " seed " + std::to_string(seed));
@@ -273,7 +279,7 @@ TEST(LevelFacts, EqualTheModelOnHandMadeGrids) {
         const int lastX = static_cast<int>(rows[0].size()) - 1;
         const int lastY = static_cast<int>(rows.size()) - 1;
         const MazeGrid corridors;
-        ExpectModelFacts(kept, grid, corridors, lastX, lastY, rows[1]);
+        ExpectModelFacts(kept, grid, corridors, Picture(), lastX, lastY, rows[1]);
     }
 }
 
@@ -283,7 +289,7 @@ TEST(LevelFacts, CountByEyeOnARingWithATail) {
     // (1, 1) comes first in place order.
     MazeGrid grid;
     PaintCells(grid, {"#######", "#...###", "#.#.###", "#.....#", "#######"});
-    const MazeReport report = AnalyseMaze(grid, grid, 6, 4);
+    const MazeReport report = AnalyseMaze(grid, grid, Picture(), 6, 4);
     EXPECT_EQ(report.loops, 1);
     EXPECT_EQ(report.deadEnds, 1);
     EXPECT_EQ(report.diameter, 6);

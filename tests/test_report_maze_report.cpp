@@ -1,6 +1,7 @@
 // The maze report: counts on grids small enough to count by eye, and consistency on real runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <regex>
 
@@ -17,45 +18,64 @@
 namespace zxmaze::testing {
 namespace {
 
-// Two open regions (left: 7 cells with an enemy and a box, right: 2 cells), a pillar in a hall
-// that was reached, a type-2 wall, and hall 7 that no corridor reached. Hall 3 was reached and
-// decorated; hall 2's cell in the corner was never reached, so its "box" value is a hall cell.
+// Cells as the data holds them. Three open regions: on the left 6 cells with an enemy and a box
+// (a pillar in a hall that was reached cuts the ring into a path), 2 corridor cells in the middle,
+// and on the right a box and an enemy that are closed cells of halls 2 and 6 no corridor reached,
+// walled in. Halls 7 and the lower right 4 were never reached either: unreached hall cells. The
+// start cell (1, 1) was marked over by hall 5 and still shows the corridor it was opened as, and a
+// pillar was put on a closed cell of hall 4 at (1, 4): neither is drawn as a closed hall, so each
+// counts as what it is written as (a type-1 wall, a pillar).
 const std::vector<std::string> kGrown = {
-    "#########",
-    "#...#..##",
-    "#.#.#####",
-    "#...#777#",
-    "#######2#",
+    "##########",
+    "#5..#..###",
+    "#.#.#####2",
+    "#...#777#6",
+    "#4#######4",
+    "##########",
 };
 const std::vector<std::string> kFinished = {
-    "#########",
-    "#.E.#..W#",
-    "#P#B#####",
-    "#...#777#",
-    "#######2#",
+    "##########",
+    "#5E.#..W##",
+    "#P#B#####2",
+    "#...#777#6",
+    "#4#######4",
+    "##########",
 };
 
-TEST(MazeReport, CountsAHandMadeGrid) {
+TEST(MazeReport, CountsAHandMadeGridAsItsDataHoldsIt) {
     MazeGrid grown;
     MazeGrid finished;
     PaintCells(grown, kGrown);
     PaintCells(finished, kFinished);
-    const MazeReport report = AnalyseMaze(finished, grown, 8, 4);
+    Picture shown;
+    shown.Clear();
+    shown.PaintArea(9, 5, CellCode::Wall1);
+    shown.PaintCell(1, 1, CellCode::Corridor);
+    shown.PaintCell(1, 4, CellCode::Pillar);
+    const MazeReport report = AnalyseMaze(finished, grown, shown, 9, 5);
 
-    EXPECT_EQ(report.columns, 9);
-    EXPECT_EQ(report.rows, 5);
-    EXPECT_EQ(report.corridor, 7);
-    EXPECT_EQ(report.enemy, 1);
-    EXPECT_EQ(report.box, 1);
-    EXPECT_EQ(report.pillar, 1);
+    EXPECT_EQ(report.columns, 10);
+    EXPECT_EQ(report.rows, 6);
+    EXPECT_EQ(report.corridor, 6);
+    EXPECT_EQ(report.enemy, 2);
+    EXPECT_EQ(report.box, 2);
+    EXPECT_EQ(report.pillar, 2);
     EXPECT_EQ(report.wall2, 1);
-    EXPECT_EQ(report.unreachedHall, 4);  // the three 7s and the 2 in the corner
-    EXPECT_EQ(report.wall1, 45 - 7 - 1 - 1 - 1 - 1 - 4);
-    EXPECT_EQ(report.openRegions, 2);
-    EXPECT_EQ(report.largestRegion, 7);   // the ring on the left, split by the pillar into a U
-    EXPECT_EQ(report.deadEnds, 4);        // both ends of the U, both cells of the pair on the right
-    EXPECT_EQ(report.bytesBytePerCell, 45);
-    EXPECT_EQ(report.bytesHalfBytePerCell, 25);
+    EXPECT_EQ(report.unreachedHall, 4);  // the three 7s and the 4 in the corner
+    EXPECT_EQ(report.wall1, 60 - 6 - 2 - 2 - 2 - 1 - 4);
+    EXPECT_EQ(report.openRegions, 3);
+    EXPECT_EQ(report.largestRegion, 6);
+    EXPECT_EQ(report.deadEnds, 6);  // the path's ends, the pair in the middle, the hall's box and enemy
+    EXPECT_EQ(report.unreachableEnemies, 1);
+    EXPECT_EQ(report.unreachableBoxes, 1);
+    // The records a game spawns from are the same cells.
+    const std::vector<MazeObject> objects = FindObjects(finished, 9, 5);
+    EXPECT_EQ(std::count_if(objects.begin(), objects.end(),
+                            [](const MazeObject& object) { return object.kind == ObjectKind::Enemy; }),
+              report.enemy);
+    EXPECT_EQ(objects.size(), static_cast<std::size_t>(report.enemy + report.box));
+    EXPECT_EQ(report.bytesBytePerCell, 60);
+    EXPECT_EQ(report.bytesHalfBytePerCell, 30);
 }
 
 TEST(MazeReport, FormatsTextAndJson) {
@@ -106,7 +126,7 @@ TEST(MazeReport, AddsUpOnRealRuns) {
         GenerateMaze(generator, host, host, seed++);
         const auto& settings = generator.Settings();
         const MazeReport report =
-            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY);
+            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), generator.Preview(), settings.LastX, settings.LastY);
         const int cells = report.columns * report.rows;
         EXPECT_EQ(report.corridor + report.wall1 + report.wall2 + report.pillar + report.enemy + report.box +
                       report.unreachedHall,
@@ -142,6 +162,50 @@ TEST(MazeReport, JsonReportIsJsonLinesOnlyAsJqReadsIt) {
     const std::string check = "jq -e -s 'length == 2 and .[0].seed == 8 and .[1].seed == 9 and .[1].max_nodes == " +
                               found[1].str() + " and .[0].columns == 128' " + dir.File("report.jsonl") + " >/dev/null";
     EXPECT_EQ(std::system(check.c_str()), 0) << json.out;
+}
+
+// The facts count what --objects lists, on default mazes whose unreached halls are numbered 2 or
+// 6 (seeds 47, 52, 59, 63, 92), and over a search that keeps every maze with no unreachable enemy
+// or box: a game placing one object per record meets the enemies and boxes the facts count.
+// --close-unreached-halls writes those halls as type-1 walls everywhere, so no such cell is left
+// and the listing changes in exactly their cells.
+TEST(MazeReport, FactsCountTheObjectsTheDataHolds) {
+    TempDir dir;
+    const std::string agree =
+        "all(.enemies == .cells.enemy and .boxes == .cells.box and .enemies == ([.objects[] | select(.kind == "
+        "\"enemy\")] | length) and .boxes == ([.objects[] | select(.kind == \"box\")] | length) and "
+        "([.cells[]] | add) == .columns * .rows)";
+    const auto check = [&](const std::string& jsonLines, const std::string& condition) {
+        WriteFile(dir.Path() / "report.jsonl", jsonLines);
+        const std::string command = "jq -e -s '" + condition + "' " + dir.File("report.jsonl") + " >/dev/null";
+        return std::system(command.c_str()) == 0;
+    };
+    for (const char* seed : {"47", "52", "59", "63", "92"}) {
+        SCOPED_TRACE(seed);
+        const CliCall kept = RunCliIn(dir.Path(), {"--seed", seed, "--report=json", "--objects", "--bin", "kept.bin"});
+        ASSERT_EQ(kept.status, 0) << kept.err;
+        EXPECT_TRUE(check(kept.out, agree)) << kept.out;
+        const CliCall closed = RunCliIn(dir.Path(), {"--seed", seed, "--report=json", "--objects", "--bin", "closed.bin",
+                                                     "--close-unreached-halls"});
+        ASSERT_EQ(closed.status, 0) << closed.err;
+        EXPECT_TRUE(check(closed.out, agree + " and all(.cells.unreached_hall == 0)")) << closed.out;
+        // The closed data differs only where a hall cell was written by its number, now a type-1 wall.
+        const std::string before = ReadFile(dir.Path() / "kept.bin");
+        const std::string after = ReadFile(dir.Path() / "closed.bin");
+        ASSERT_EQ(before.size(), after.size());
+        int changed = 0;
+        for (std::size_t at = 0; at < before.size(); ++at) {
+            if (before[at] == after[at]) continue;
+            ++changed;
+            EXPECT_EQ(after[at], '\x01') << at;
+        }
+        EXPECT_GT(changed, 0) << "the seed's maze holds a hall listed as a box or an enemy";
+    }
+    const CliCall search = RunCliIn(dir.Path(), {"--seed", "40", "--search", "60", "--where",
+                                                 "unreachable_boxes == 0 && unreachable_enemies == 0",
+                                                 "--report=json", "--objects"});
+    ASSERT_EQ(search.status, 0) << search.err;
+    EXPECT_TRUE(check(search.out, agree + " and length > 0")) << search.out;
 }
 
 }  // namespace

@@ -18,13 +18,15 @@ namespace {
 
 // Sizes, hall settings and both node modes; some chosen for what their mazes hold: unreached halls
 // whose numbers list as boxes, type-2 walls, pillars and enemies (small mazes with many halls), a
-// pillar on a closed cell of hall 4, halls running past an odd-width maze.
+// pillar on a closed cell of hall 4 (123), halls running past an odd-width maze, the start cell
+// under an unreached hall (the 5 x 3 and 2 x 2 mazes of the default halls).
 const std::vector<MazeRun> kRuns = {
     {0, "128", "64", "50", "5", false},  {42, "128", "64", "50", "5", true},  {3, "37", "20", "50", "5", false},
     {11, "128", "128", "20", "12", false}, {5, "2", "2", "0", "5", false},    {1, "20", "10", "10", "8", false},
     {124, "20", "10", "10", "8", false}, {276, "20", "10", "10", "8", false},
     {2, "20", "10", "10", "8", true},    {7, "7", "5", "10", "8", false},     {8, "9", "9", "30", "12", true},
     {123, "20", "10", "10", "8", false}, {9, "128", "2", "5", "3", false},   {4, "3", "128", "5", "3", true},
+    {3, "5", "3", "50", "5", false, true}, {1, "2", "2", "50", "5", false, true},
 };
 
 std::string MapOf(const TileGrid& tiles) { return FormatTmxMap(tiles, {{"Seed", "1"}}); }
@@ -44,7 +46,7 @@ TEST(TiledMap, EveryFileOfAMapReadBackEqualsTheGeneratedRuns) {
         const TileGrid back = ReadBack(dir, "maze.tmx", MapOf(maze.tiles));
         EXPECT_EQ(back.cells, maze.tiles.cells);
         EXPECT_EQ(back.rightOfMaze, maze.tiles.rightOfMaze);
-        ExpectSameFiles(FilesOfTiles(back), maze.files, run.seed != 123);  // 123: the pillar on hall 4
+        ExpectSameFiles(FilesOfTiles(back), maze.files, !run.startUnderHall);
         seen.insert(maze.tiles.cells.begin(), maze.tiles.cells.end());
         rightOfMazeSeen = rightOfMazeSeen || !maze.tiles.rightOfMaze.empty();
     }

@@ -77,7 +77,7 @@ TEST(TiledRealTools, AMapTiledOpenedAndSavedAgainReadsBackTheSameMaze) {
             const TileGrid back = ReadTiledMap(dir.File(saved));
             EXPECT_EQ(back.cells, maze.tiles.cells);
             EXPECT_EQ(back.rightOfMaze, maze.tiles.rightOfMaze);
-            ExpectSameFiles(FilesOfTiles(back), maze.files, run.seed != 123);
+            ExpectSameFiles(FilesOfTiles(back), maze.files);
         }
         // Tiled saves a layer in the form it read it in, each time encoding it anew itself.
         const std::string text = ReadFile(dir.Path() / "maze.tmx");

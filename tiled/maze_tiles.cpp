@@ -40,10 +40,8 @@ MazeTile TileListedAs(std::uint8_t value) {
 MazeTile TileOfCell(std::uint8_t finished, std::uint8_t grown, CellCode shown) {
     const MazeTile listed = TileListedAs(finished);
     // A hall cell no corridor opened still holds its number and is painted as the wall it was reset
-    // to. (A pillar may land on a closed cell of hall 4: the number is then the pillar's own code,
-    // and the picture, which shows the pillar, tells it from the closed hall.)
-    const bool unreached = IsHallNumber(grown) && finished == grown && shown == CellCode::Wall1;
-    if (!unreached) return listed;
+    // to; the report tells it by the same rule.
+    if (!IsClosedHallCell(finished, grown, shown)) return listed;
     switch (listed) {
         case MazeTile::Pillar: return MazeTile::UnreachedHallPillar;
         case MazeTile::Wall2: return MazeTile::UnreachedHallWall2;

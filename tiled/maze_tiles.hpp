@@ -34,7 +34,7 @@ struct TileMeaning {
     std::string_view name;     // as the tileset's "element" property shows it in Tiled
     std::uint8_t listedValue;  // the cell value the tile stands for in the grid: its listing text
     CellCode shownAs;          // the element whose colour the picture paints
-    bool unreachedHall;        // a closed hall cell, counted as such by the report
+    bool unreachedHall;        // a closed hall cell: the report counts it as such, or as the enemy or box it lists as
 };
 
 const TileMeaning& MeaningOf(MazeTile tile);

@@ -25,7 +25,7 @@ MazeFiles FilesOf(const MazeGrid& finished, const MazeGrid& grown, const Picture
     files.binaryByte = AssembleBinaryImage(finished, lastX, lastY, FileCoding::BytePerCell, kCodes);
     files.binaryHalfByte = AssembleBinaryImage(finished, lastX, lastY, FileCoding::HalfBytePerCell, kCodes);
     files.pixels = PicturePixels(picture);
-    files.report = FormatReportText(AnalyseMaze(finished, grown, lastX, lastY));
+    files.report = FormatReportText(AnalyseMaze(finished, grown, picture, lastX, lastY));
     return files;
 }
 
@@ -103,13 +103,13 @@ GeneratedMaze GenerateRun(const MazeRun& run) {
     return maze;
 }
 
-void ExpectSameFiles(const MazeFiles& got, const MazeFiles& want, bool withReport) {
+void ExpectSameFiles(const MazeFiles& got, const MazeFiles& want, bool withPicture) {
     EXPECT_EQ(got.listingByte, want.listingByte);
     EXPECT_EQ(got.listingHalfByte, want.listingHalfByte);
     EXPECT_EQ(got.binaryByte, want.binaryByte);
     EXPECT_EQ(got.binaryHalfByte, want.binaryHalfByte);
-    EXPECT_TRUE(got.pixels == want.pixels) << "the pictures differ";
-    if (withReport) EXPECT_EQ(got.report, want.report);
+    if (withPicture) EXPECT_TRUE(got.pixels == want.pixels) << "the pictures differ";
+    EXPECT_EQ(got.report, want.report);
 }
 
 MazeFiles FilesOfTiles(const TileGrid& tiles) {

@@ -19,6 +19,9 @@ struct MazeRun {
     std::string halls = "50";
     std::string maxHall = "5";
     bool randomNode = false;
+    // The start cell lies under a hall no corridor reached (a maze too small to grow): the run's
+    // picture shows it as the corridor it was opened as, the map as the element it lists as.
+    bool startUnderHall = false;
 };
 
 // Everything zxmaze writes of a maze, in both codings with the default code texts.
@@ -40,9 +43,8 @@ struct GeneratedMaze {
 
 GeneratedMaze GenerateRun(const MazeRun& run);
 
-// Checks the listings, binaries and picture; the report too unless a run holds a pillar on a
-// closed cell of hall 4, which the report counts as the hall and the map keeps as the pillar.
-void ExpectSameFiles(const MazeFiles& got, const MazeFiles& want, bool withReport);
+// Checks the listings, binaries and report; the picture too with `withPicture`.
+void ExpectSameFiles(const MazeFiles& got, const MazeFiles& want, bool withPicture = true);
 
 // The files of a maze read back from its tiles, made as zxmaze-cli makes them.
 MazeFiles FilesOfTiles(const TileGrid& tiles);
