@@ -1,7 +1,7 @@
 // Any text as --where's condition: never a crash and never a stack that grows with the input; a
 // refused text is refused with where it went wrong (a character within the text, or its end); an
 // accepted one means the same in parentheses and the opposite behind a !, on facts drawn from the
-// input's own bytes, and a verdict given before every stage of the facts is known, or on bounds
+// input's own bytes (as a maze could have them), and a verdict given before every stage of the facts is known, or on bounds
 // around them, is the final one.
 #include <algorithm>
 #include <cstddef>
@@ -24,6 +24,15 @@ FactValues FactsOf(std::string_view text) {
         values[i] = i < text.size() ? static_cast<unsigned char>(text[i]) % 8 : i;
     }
     values[0] = 18446744073709551615ULL;  // the seed may be any 64-bit value
+    // As a maze has them: no region larger than the maze, no path longer than its region's cells
+    // less one, no more unreachable enemies or boxes than there are (the stages rely on these).
+    const auto at = [&](Fact fact) -> std::uint64_t& { return values[static_cast<std::size_t>(fact)]; };
+    const std::uint64_t area = at(Fact::Columns) * at(Fact::Rows);
+    at(Fact::OpenRegions) = std::min(at(Fact::OpenRegions), area);
+    at(Fact::LargestRegion) = std::min(at(Fact::LargestRegion), area);
+    at(Fact::Diameter) = std::min(at(Fact::Diameter), at(Fact::LargestRegion) > 0 ? at(Fact::LargestRegion) - 1 : 0);
+    at(Fact::UnreachableEnemies) = std::min(at(Fact::UnreachableEnemies), at(Fact::Enemies));
+    at(Fact::UnreachableBoxes) = std::min(at(Fact::UnreachableBoxes), at(Fact::Boxes));
     return values;
 }
 

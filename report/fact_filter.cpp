@@ -223,6 +223,20 @@ bool FactFilter::Accepts(const FactValues& values) const { return *Decide(values
 
 FactRanges FactRangesOf(const FactValues& values, FactStage known) {
     FactRanges ranges;
+    const auto at = [&](Fact fact) -> FactRange& { return ranges[static_cast<std::size_t>(fact)]; };
+    const auto value = [&](Fact fact) { return values[static_cast<std::size_t>(fact)]; };
+    // What the known facts say of the others: no region holds more cells than the maze, no path
+    // is longer than its region's cells less one, and the unreachable enemies and boxes are some
+    // of them. So a condition no maze can meet (`diameter > 100000`) is settled by the counts.
+    const std::uint64_t area = value(Fact::Columns) * value(Fact::Rows);
+    for (const Fact fact : {Fact::OpenRegions, Fact::LargestRegion}) at(fact).most = area;
+    at(Fact::Diameter).most = area > 0 ? area - 1 : 0;
+    at(Fact::UnreachableEnemies).most = value(Fact::Enemies);
+    at(Fact::UnreachableBoxes).most = value(Fact::Boxes);
+    if (known >= FactStage::Regions) {
+        const std::uint64_t largest = value(Fact::LargestRegion);
+        at(Fact::Diameter).most = largest > 0 ? largest - 1 : 0;
+    }
     for (std::size_t fact = 0; fact < kFactCount; ++fact) {
         if (StageOf(static_cast<Fact>(fact)) <= known) ranges[fact] = {values[fact], values[fact]};
     }

@@ -10,15 +10,19 @@
 namespace zxmaze {
 namespace {
 
-// One run's facts: diameter 150, loops 3, dead ends 250, no unreachable box, seed 2^64 - 1.
+// One run's facts: diameter 150 in a region of 4000 cells, loops 3, dead ends 250, 7 enemies (1
+// unreachable) and 2 boxes (none unreachable), seed 2^64 - 1.
 FactValues Facts() {
     MazeReport report;
     report.columns = 128;
     report.rows = 64;
+    report.openRegions = 1;
+    report.largestRegion = 4000;
     report.diameter = 150;
     report.loops = 3;
     report.deadEnds = 250;
     report.enemy = 7;
+    report.box = 2;
     report.unreachableEnemies = 1;
     return FactValuesOf(report, 18446744073709551615ULL, 1300);
 }
@@ -144,9 +148,17 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
         {"!(dead_ends == 250 && diameter < 100)", kUnknown, kUnknown, 1},
         {"!(dead_ends == 250 && diameter < 0)", 1, 1, 1},  // no fact is below 0, known or not
         {"!(dead_ends != 250 && diameter < 0)", 1, 1, 1},
-        {"seed == 18446744073709551615 && max_nodes == 1300 && enemies == 7 && boxes == 0", 1, 1, 1},
-        {"open_regions == 0 || largest_region == 0", kUnknown, 1, 1},
+        {"seed == 18446744073709551615 && max_nodes == 1300 && enemies == 7 && boxes == 2", 1, 1, 1},
+        {"open_regions == 0 || largest_region == 0", kUnknown, 0, 0},
         {"unreachable_enemies < loops", kUnknown, 1, 1},
+        // What the known facts bound: no path is longer than the maze's cells less one (8191)
+        // nor its region's (3999), and the unreachable enemies and boxes are some of them.
+        {"diameter > 100000", 0, 0, 0},
+        {"diameter <= 8191", 1, 1, 1},
+        {"diameter >= 4000", kUnknown, 0, 0},
+        {"diameter > 3999 || largest_region > 8192", kUnknown, 0, 0},
+        {"unreachable_enemies > 7 || unreachable_boxes > 2", 0, 0, 0},
+        {"unreachable_boxes <= 2 && open_regions <= 8192", 1, 1, 1},
     };
     const FactStage stages[] = {FactStage::Counts, FactStage::Regions, FactStage::Diameter};
     for (const auto& expression : cases) {
