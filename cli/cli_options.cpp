@@ -210,7 +210,14 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "PATH", "Tiled maps");
 
     text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N", "Runs");
-    text("-n,--count", raw.count, "Runs in sequence, 1 or more; run k uses seed+k-1 (default 1)", "N", "Runs");
+    text("-n,--count", raw.count,
+         "Runs in sequence, 1 or more; run k uses seed+k-1 and carries on from the run before, so --seed S "
+         "--count k makes it again (default 1)",
+         "N", "Runs");
+    flag("--fresh", options.fresh,
+         "Start every run as the first run of a call does, so each run's seed alone makes it again (default: "
+         "off, each run carries on from the one before, as the window's button does)",
+         "Runs");
 
     text("--search", raw.search,
          "Look at N seeds from --seed on, each as a first run, and print the line (and --report) of each that "
@@ -418,7 +425,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     if (app.count("--from-tmx") > 0) {
         options.fromTmx = Unwrap(raw.fromTmx);
         // What would shape a new maze has no meaning for a maze that is read.
-        std::vector<std::string> shaping = {"--seed", "--count", "--random-node", "--close-unreached-halls"};
+        std::vector<std::string> shaping = {"--seed", "--count", "--fresh", "--random-node", "--close-unreached-halls"};
         for (const SettingEntry& entry : kSettingTable) shaping.emplace_back(entry.option);
         for (const std::string& name : shaping) {
             if (app.count(name) > 0)

@@ -24,6 +24,9 @@ struct CliOptions {
     bool halfByte = false;
     std::optional<std::uint64_t> seed;
     std::uint64_t count = 1;
+    // Every run starts as the call's first run does, so its seed alone makes it again; without it
+    // each run carries on from the state the one before left, as the window's button does.
+    bool fresh = false;
     std::string output = "labirint.txt";
     std::optional<std::string> png;
     std::optional<std::string> bin;

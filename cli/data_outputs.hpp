@@ -37,7 +37,8 @@ public:
 
     // The files of one run's finished maze; the pack and the tape of every run keep their part.
     // Throws MazeError when a compressed tape file would not fit in memory from --org.
-    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY);
+    // `madeBy` goes in a comment above the maze's data in a labelled file and the pack.
+    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy);
     // What holds every run, written after the last one: the pack (kept on disk while the runs are
     // made, see PackSpool) and a tape named without {n}.
     PackSpool& Pack();

@@ -25,8 +25,13 @@ TileGrid TilesOfRun(const MazeGenerator& generator) {
     return TilesOfMaze(generator.Grid(), generator.GridAfterGrowth(), *shown, lastX, lastY);
 }
 
-std::vector<MapProperty> PropertiesOfRun(const CliOptions& options, std::uint64_t seed) {
-    std::vector<MapProperty> properties = {{"Seed", std::to_string(seed)}};
+std::vector<MapProperty> PropertiesOfRun(const CliOptions& options, const RunOrigin& origin) {
+    std::vector<MapProperty> properties = {{"Seed", std::to_string(origin.seed)}};
+    if (origin.carried) {
+        // Made again by --seed FirstSeed --count Run, as its last run.
+        properties.push_back({"FirstSeed", std::to_string(origin.firstSeed)});
+        properties.push_back({"Run", std::to_string(origin.run)});
+    }
     for (const SettingEntry& entry : kSettingTable) {
         properties.push_back({std::string(entry.name), options.settingTexts[IndexOf(entry.field)]});
     }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "cli/run_origin.hpp"
 #include "core/picture.hpp"
 #include "generator/maze_generator.hpp"
 #include "tiled/tile_grid.hpp"
@@ -18,7 +19,7 @@ TileGrid TilesOfRun(const MazeGenerator& generator);
 
 // How a map was made, as its properties: the seed and every setting of the run, or the map it was
 // read from; then the coding and the code texts.
-std::vector<MapProperty> PropertiesOfRun(const CliOptions& options, std::uint64_t seed);
+std::vector<MapProperty> PropertiesOfRun(const CliOptions& options, const RunOrigin& origin);
 std::vector<MapProperty> PropertiesOfMapCopy(const CliOptions& options, const std::string& fromPath);
 
 // A maze read from a Tiled map, as a run would have left it.

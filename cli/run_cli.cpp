@@ -51,7 +51,9 @@ int RunFromMap(const CliOptions& options, RunWriter& writer, std::ostream& err) 
             return 2;
         }
     }
-    const FinishedMaze finished{*maze->finished, *maze->grown, maze->size.LastX, maze->size.LastY, maze->picture};
+    // A map's maze was made elsewhere: its data gets no comment on how.
+    const FinishedMaze finished{
+        *maze->finished, *maze->grown, maze->size.LastX, maze->size.LastY, maze->picture, "", ""};
     const std::string line = "map '" + ShownText(mapPath) + "': " + std::to_string(maze->tiles.columns) + " x " +
                              std::to_string(maze->tiles.rows) + " cells";
     const auto map = [&] { return FormatTmxMap(maze->tiles, PropertiesOfMapCopy(options, mapPath)); };
@@ -88,8 +90,13 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     MazeGenerator generator;
     generator.SetRandomNodeMode(options.randomNode);
     for (std::uint64_t run = 1; run <= options.count; ++run) {
-        const std::uint64_t runSeed = seed + (run - 1);  // wraps modulo 2^64
-        if (!GenerateAndWrite(generator, host, writer, options, run, runSeed, err)) return 1;
+        // With --fresh each run starts from what a new generator holds, as the first does.
+        if (options.fresh && run > 1) generator.Restart();
+        const RunOrigin origin{.seed = seed + (run - 1),  // wraps modulo 2^64
+                               .firstSeed = seed,
+                               .run = run,
+                               .carried = run > 1 && !options.fresh};
+        if (!GenerateAndWrite(generator, host, writer, options, run, origin, err)) return 1;
     }
     return writer.Finish() ? 0 : 1;
 }

@@ -96,7 +96,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
                           const std::string& jsonHead, const std::function<std::string()>& map) {
     RunFiles files;
     try {
-        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY);
+        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY, maze.madeBy);
     } catch (const MazeError& error) {
         err_ << CliErrorLine(ShownText(error.DisplayText()));
         return false;
@@ -115,7 +115,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
             const std::string object = FormatReportJson(report, 0, 0, options_.objects ? &files.objects : nullptr);
             *lines_ << "{" << jsonHead << object.substr(object.find(",\"columns\":"));
         } else {
-            *lines_ << FormatReportText(report);
+            *lines_ << maze.reportLine << FormatReportText(report);
         }
     }
     if (!Flushed(*lines_, err_)) return false;

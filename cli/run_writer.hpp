@@ -28,6 +28,10 @@ struct FinishedMaze {
     int lastX = 0;
     int lastY = 0;
     const Picture& picture;
+    // How it was made, for the comment above its data in a labelled file or pack (empty: none).
+    std::string madeBy;
+    // A line the text report starts with (empty: none).
+    std::string reportLine;
 };
 
 // What a call writes and where its lines go, for each maze it finishes: the listing, then the

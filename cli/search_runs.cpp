@@ -258,7 +258,9 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
             ++found;
             progress.Wipe();
             generator.Restart();
-            if (!GenerateAndWrite(generator, host, writer, options, found, firstSeed + offset, err)) {
+            const std::uint64_t seed = firstSeed + offset;
+            if (!GenerateAndWrite(generator, host, writer, options, found,
+                                  RunOrigin{.seed = seed, .firstSeed = seed, .run = 1, .carried = false}, err)) {
                 status = 1;
                 break;
             }

@@ -19,7 +19,8 @@ void GenerateRun(MazeGenerator& generator, CliHost& host, const CliOptions& opti
 }
 
 bool GenerateAndWrite(MazeGenerator& generator, CliHost& host, RunWriter& writer, const CliOptions& options,
-                      std::uint64_t run, std::uint64_t seed, std::ostream& err) {
+                      std::uint64_t run, const RunOrigin& origin, std::ostream& err) {
+    const std::uint64_t seed = origin.seed;
     try {
         GenerateRun(generator, host, options, seed);
     } catch (const MazeError& error) {
@@ -27,12 +28,14 @@ bool GenerateAndWrite(MazeGenerator& generator, CliHost& host, RunWriter& writer
         return false;
     }
     const auto& settings = generator.Settings();
-    const FinishedMaze maze{generator.Grid(), generator.GridAfterGrowth(), settings.LastX, settings.LastY,
-                            generator.Preview()};
+    const FinishedMaze maze{generator.Grid(),    generator.GridAfterGrowth(),       settings.LastX,     settings.LastY,
+                            generator.Preview(), MadeBy(origin, settings, options), origin.ReportLine()};
+    // The line keeps the seed the run reseeds with, as the window shows its runs; the records say
+    // which run of the call it is when that seed alone does not make it.
     const std::string line = "seed " + std::to_string(seed) + ": " + host.Status();
-    const std::string jsonHead =
-        "\"seed\":" + std::to_string(seed) + ",\"max_nodes\":" + std::to_string(generator.State().MaxNodeCount);
-    const auto map = [&] { return FormatTmxMap(TilesOfRun(generator), PropertiesOfRun(options, seed)); };
+    const std::string jsonHead = "\"seed\":" + std::to_string(seed) + origin.JsonField() +
+                                 ",\"max_nodes\":" + std::to_string(generator.State().MaxNodeCount);
+    const auto map = [&] { return FormatTmxMap(TilesOfRun(generator), PropertiesOfRun(options, origin)); };
     return writer.WriteMaze(run, maze, line, jsonHead, map);
 }
 

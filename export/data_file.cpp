@@ -44,6 +44,9 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
     const auto constant = [&](const char* suffix, std::size_t value) {
         return syntax.Constant(ConstantName(label, suffix), value);
     };
+    // How the maze was made, so the level can be made again; labelled data only (the unlabelled asm
+    // listing is the window's).
+    const std::string madeBy = labelled && !maze.madeBy.empty() ? syntax.Comment(maze.madeBy) : "";
     std::string constants;
     if (labelled) {
         constants = constant("_WIDTH", static_cast<std::size_t>(maze.columns)) +
@@ -61,12 +64,12 @@ std::string CellData(const DataFileOptions& options, const DataSyntax& syntax, c
         if (!labelled) return listing;
         const auto heading = listing.find("\r\n\r\n");
         const std::size_t at = heading == std::string::npos ? 0 : heading + 4;
-        return listing.substr(0, at) + constants + syntax.BytesStart(label, "", options.label) +
+        return listing.substr(0, at) + madeBy + constants + syntax.BytesStart(label, "", options.label) +
                Indented(listing.substr(at));
     }
 
     const std::string& bytes = maze.bytes.value();
-    std::string text = syntax.Comment((maze.packed ? "packed maze" : "maze") + size) + constants;
+    std::string text = syntax.Comment((maze.packed ? "packed maze" : "maze") + size) + madeBy + constants;
     std::string length = ConstantName(label, "_SIZE");
     if (maze.packed) {
         text += constant("_PACKED_SIZE", bytes.size());

@@ -21,6 +21,8 @@ struct MazeData {
     std::size_t size = 0;
     // The listing as the code texts make it (listing.hpp); what the asm format writes when set.
     std::optional<std::string> listing;
+    // How the maze was made (a seed and settings), for a comment above its data; empty for none.
+    std::string madeBy;
     // The bytes the data holds (--bin's); with `packed`, a compressed form of them instead.
     std::optional<std::string> bytes;
     bool packed = false;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 #include <regex>
+#include <sstream>
 
 #include "generator/maze_generator.hpp"
 #include "run/maze_run.hpp"
@@ -328,6 +329,80 @@ TEST(Runs, SeedWrapsAfterTheLargestValue) {
     EXPECT_EQ(call.out, "seed 18446744073709551615: Maximal volume of nodes: " + std::to_string(first) +
                             "\nseed 0: Maximal volume of nodes: " + std::to_string(second) + "\n");
     EXPECT_EQ(ReadFile(dir.File("labirint.txt")), ReadFile(host.listingPath));
+}
+
+// --fresh starts every run as the call's first run does, so each run is its seed's maze alone.
+// Without it the runs carry state from one to the next (as the window's button does), and some
+// make another maze than their seed alone (of runs 2 to 20 of --seed 1, nine).
+TEST(Runs, FreshRunsEachMakeTheMazeOfTheirSeedAlone) {
+    TempDir dir;
+    const CliCall fresh =
+        RunCliIn(dir.Path(), {"--seed", "1", "--count", "20", "--fresh", "--bin", "f{n}.bin", "-o", "/dev/null"});
+    ASSERT_EQ(fresh.status, 0) << fresh.err;
+    const CliCall carried = RunCliIn(dir.Path(), {"--seed", "1", "--count", "20", "--bin", "c{n}.bin", "-o", "/dev/null"});
+    ASSERT_EQ(carried.status, 0) << carried.err;
+    std::string lines;
+    int differing = 0;
+    for (int k = 1; k <= 20; ++k) {
+        const std::string seed = std::to_string(k);
+        const CliCall alone = RunCliIn(dir.Path(), {"--seed", seed, "--bin", "a.bin", "-o", "/dev/null"});
+        ASSERT_EQ(alone.status, 0) << alone.err;
+        lines += alone.out;
+        const std::string single = ReadFile(dir.Path() / "a.bin");
+        EXPECT_EQ(ReadFile(dir.Path() / ("f" + seed + ".bin")), single) << seed;
+        differing += ReadFile(dir.Path() / ("c" + seed + ".bin")) != single ? 1 : 0;
+    }
+    EXPECT_EQ(fresh.out, lines);
+    EXPECT_EQ(carried.out.substr(0, carried.out.find('\n')), lines.substr(0, lines.find('\n')));
+    EXPECT_EQ(differing, 9);
+}
+
+// What a run records makes it again in one call: the comment above its data in a labelled file and
+// in the pack names the call and every setting, the report names its run, as do the JSON report
+// and the Tiled map's properties. A run after the first is made again by the call's first seed
+// and its place; the run's line keeps the seed it reseeds with.
+TEST(Runs, WhatEachRunRecordsMakesItAgain) {
+    TempDir dir;
+    Args args = {"--seed", "5", "--count", "4", "--format", "c", "--label", "lvl", "-o", "l{n}.h", "--pack", "p.h",
+                 "--tmx", "m{n}.tmx", "--report=json", "--columns", "24", "--rows", "16", "--halls", "12",
+                 "--max-hall", "6", "--boxes", "7", "--random-node", "--close-unreached-halls"};
+    const CliCall call = RunCliIn(dir.Path(), args);
+    ASSERT_EQ(call.status, 0) << call.err;
+    const CliCall text = RunCliIn(dir.Path(), {"--seed", "5", "--count", "2", "--report", "-o", "/dev/null"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nseed 6: Maximal volume of nodes: "), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("\n  run 2 of --seed 5: made again by --seed 5 --count 2, as its last run\n  size: "),
+              std::string::npos)
+        << text.out;
+    EXPECT_EQ(text.out.find("  run 1 "), std::string::npos) << "a first run is made by its seed alone";
+    const std::string pack = ReadFile(dir.Path() / "p.h");
+    std::istringstream reports(call.out);
+    for (int k = 1; k <= 4; ++k) {
+        SCOPED_TRACE(k);
+        const std::string run = std::to_string(k);
+        const std::string file = ReadFile(dir.Path() / ("l" + run + ".h"));
+        std::smatch made;
+        ASSERT_TRUE(std::regex_search(
+            file, made, std::regex("/\\* seed ([0-9]+), (made by|run ([0-9]+) of) zxmaze-cli ([^*]*) \\*/\n")))
+            << file;
+        EXPECT_EQ(made[1].str(), std::to_string(4 + k));
+        EXPECT_EQ(made[3].str(), k == 1 ? "" : run);
+        EXPECT_NE(pack.find(made[0].str()), std::string::npos) << "the pack's maze has the same comment";
+        // The call the comment names, its last run written as this run was.
+        Args again = {"--format", "c", "--label", "lvl", "-o", "again{n}.h"};
+        std::istringstream words(made[4].str());
+        for (std::string word; words >> word;) again.push_back(word);
+        const CliCall remade = RunCliIn(dir.Path(), again);
+        ASSERT_EQ(remade.status, 0) << remade.err;
+        EXPECT_EQ(ReadFile(dir.Path() / ("again" + run + ".h")), file);
+        std::string json;
+        std::getline(reports, json);
+        const std::string field = k == 1 ? "" : ",\"call\":{\"first_seed\":5,\"run\":" + run + "}";
+        EXPECT_EQ(json.rfind("{\"seed\":" + std::to_string(4 + k) + field + ",\"max_nodes\":", 0), 0U) << json;
+        const std::string map = ReadFile(dir.Path() / ("m" + run + ".tmx"));
+        EXPECT_EQ(map.find("name=\"Run\" value=\"" + run + "\"") != std::string::npos, k > 1) << map;
+        EXPECT_EQ(map.find("name=\"FirstSeed\" value=\"5\"") != std::string::npos, k > 1);
+    }
 }
 
 // The PNG holds the picture the run leaves, pixel for pixel.

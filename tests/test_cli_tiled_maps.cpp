@@ -101,7 +101,7 @@ TEST(CliTiledMaps, AMapThatCannotBeReadWritesNothing) {
 TEST(CliTiledMaps, WhatShapesANewMazeCannotBeGivenWithAMap) {
     TempDir dir;
     for (const Args& shaping : {Args{"--seed", "1"}, Args{"--count", "2"}, Args{"--random-node"}, Args{"--columns", "20"},
-                                Args{"--close-unreached-halls"},
+                                Args{"--close-unreached-halls"}, Args{"--fresh"},
                                 Args{"--boxes=3"}}) {
         const CliCall call = RunCliIn(dir.Path(), Joined({"--from-tmx", "maze.tmx"}, shaping));
         EXPECT_EQ(call.status, 2);
