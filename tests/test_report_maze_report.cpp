@@ -206,6 +206,13 @@ TEST(MazeReport, FactsCountTheObjectsTheDataHolds) {
                                                  "--report=json", "--objects"});
     ASSERT_EQ(search.status, 0) << search.err;
     EXPECT_TRUE(check(search.out, agree + " and length > 0")) << search.out;
+    // A search looks at the mazes with their halls closed, as it writes them: seeds 59 and 63 have
+    // 48 and 51 boxes while their halls keep their numbers, fewer once closed, and are not kept.
+    const CliCall closedSearch = RunCliIn(dir.Path(), {"--seed", "40", "--search", "60", "--where", "boxes >= 48",
+                                                       "--report=json", "--objects", "--close-unreached-halls"});
+    ASSERT_EQ(closedSearch.status, 0) << closedSearch.err;
+    EXPECT_TRUE(check(closedSearch.out, agree + " and all(.cells.unreached_hall == 0 and .boxes >= 48) and length == 8"))
+        << closedSearch.out;
 }
 
 }  // namespace
