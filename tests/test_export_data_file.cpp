@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <regex>
 #include <sstream>
 
 #include "export/data_file.hpp"
@@ -22,6 +23,10 @@ struct LabelCase {
     DataFormat format;
     const char* problem;  // nullptr: taken
 };
+
+// What a label the C toolchains have already is told.
+#define HAVE_TAIL "a name the C compilers or their libraries have"
+#define HAVE HAVE_TAIL " (a macro, a function, a type or a built-in)"
 
 constexpr const char* kNoIdentifier = "is no identifier: a letter or '_', then letters, digits and '_'";
 
@@ -68,7 +73,6 @@ TEST(DataLabel, TakesTheNamesEveryToolchainOfTheFormatTakes) {
         {"nullptr", C, "is a keyword of C"},
         {"typeof", C, "is a keyword of C"},
         {"asm", C, "is a keyword of C"},
-        {"Int", C, nullptr},
         {"__x", C, "begins with two underscores, which C keeps for the compiler"},
         {"__at", C, "begins with two underscores, which C keeps for the compiler"},
         {"__sfr", C, "begins with two underscores, which C keeps for the compiler"},
@@ -78,10 +82,51 @@ TEST(DataLabel, TakesTheNamesEveryToolchainOfTheFormatTakes) {
         {"_", C, "begins with an underscore, which C keeps for the compiler and its library"},
         {"main", C, "names the program's entry point in C"},
         {"at", C, nullptr},  // sdcc -mz80 takes its words only with their underscores
+        // C: names the compilers or their libraries have, as the label or as a name made of it: gcc's
+        // built-ins (fail with no header), declarations of the standard headers, predefined macros,
+        // the limits of C23's <limits.h> and <stdint.h>, sdcc's library; a pack's mazes are numbered.
+        {"memcpy", C, "is " HAVE},
+        {"putchar", C, "is " HAVE},
+        {"exit", C, "is " HAVE},
+        {"stdin", C, "is " HAVE},
+        {"errno", C, "is " HAVE},
+        {"FILE", C, "is " HAVE},
+        {"size_t", C, "is " HAVE},
+        {"linux", C, "is " HAVE},
+        {"i386", C, "is " HAVE},
+        {"index", C, "is " HAVE},  // gcc's built-in in its default mode
+        {"INT", C, "would make the name INT_WIDTH, which is " HAVE},
+        {"Int", C, "would make the name INT_WIDTH, which is " HAVE},
+        {"LONG", C, "would make the name LONG_WIDTH, which is " HAVE},
+        {"size", C, "would make the name SIZE_WIDTH, which is " HAVE},
+        {"y", C, "would make the name y1, which is " HAVE},  // a pack's first maze: gcc's Bessel function
+        {"RtcRead", C, "is " HAVE},                          // sdcc's library
+        // C: names the standard keeps for its library's future, as the label or a constant's name.
+        {"island", C, "<ctype.h> keeps names of is and a small letter"},
+        {"memory", C, "<string.h> keeps names of mem and a small letter"},
+        {"edge", C, "would make the name EDGE_WIDTH, and <errno.h> keeps names of E and a capital letter or a digit"},
+        {"e2", C, "would make the name E2_WIDTH, and <errno.h> keeps names of E and a capital letter or a digit"},
+        {"interior", C,
+         "would make the name INTERIOR_WIDTH, and <stdint.h> keeps names of INT ending in _WIDTH, _MAX, _MIN or _C"},
+        {"sight", C, "would make the name SIGHT_WIDTH, and <signal.h> keeps names of SIG and a capital letter"},
+        {"flt_x", C, "would make the name FLT_X_WIDTH, and <float.h> keeps names of FLT_ and a capital letter"},
+        {"level", C, nullptr},
+        {"Level_2", C, nullptr},
+        {"Is", C, nullptr},
+        {"e_1", C, nullptr},
+        // sdas: the symbols of sdcc's library, which a link meets; a C library name behind '_'.
+        {"_memcpy", Sdas, "is a symbol of sdcc's library, which a program linked with it has already"},
+        {"__divu16", Sdas, "is a symbol of sdcc's library, which a program linked with it has already"},
+        {"_stdin", Sdas, "is stdin to C programs, which see it without its underscore: " HAVE_TAIL},
+        {"memcpy", Sdas, nullptr},
+        {"edge", Sdas, nullptr},
     };
     for (const LabelCase& label : cases) {
         const auto problem = LabelProblem(label.name, label.format);
-        const std::string expected = label.problem ? "'" + std::string(label.name) + "' " + label.problem : "(taken)";
+        const std::string start = "'" + std::string(label.name) + "'";
+        const std::string expected = !label.problem                ? "(taken)"
+                                     : label.problem[0] == '<' ? start + ": " + label.problem
+                                                               : start + " " + label.problem;
         EXPECT_EQ(problem.value_or("(taken)"), expected) << label.name << " in format " << static_cast<int>(label.format);
     }
     EXPECT_EQ(ConstantName("Level_2", "_SIZE"), "LEVEL_2_SIZE");
@@ -97,6 +142,30 @@ MazeData SmallMaze(const MazeDataParts& parts) {
     CodeTexts codes = {"0", "1", "2", "3", "4", "5"};
     const auto& settings = generator.Settings();
     return MakeMazeData(generator.Grid(), settings.LastX, settings.LastY, host.coding, codes, parts);
+}
+
+// Every name a data file makes of its label (its arrays and constants, a pack's and its mazes', packed
+// or not) is one the label's check knows of, so no new constant slips past the names C reserves.
+TEST(DataLabel, KnowsEveryNameAFileMakesOfTheLabel) {
+    MazeData maze = SmallMaze({.listing = true, .bytes = true, .objects = true});
+    MazeData packed = maze;
+    packed.packed = true;
+    const std::regex word("[A-Za-z_][A-Za-z0-9_]*");
+    for (const DataFormat format : {DataFormat::C, DataFormat::Sdas, DataFormat::Z80asm}) {
+        const DataFileOptions options{.format = format, .label = "zq", .labelled = true, .objects = true};
+        const std::string text = FormatPackFile(options, {maze, packed, maze}) + FormatMazeFile(options, packed) +
+                                 FormatMazeFile(options, maze);
+        int names = 0;
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), word); it != std::sregex_iterator(); ++it) {
+            const std::string name = it->str();
+            if (!name.starts_with("zq") && !name.starts_with("ZQ")) continue;
+            EXPECT_TRUE(NameOfLabel(name, "zq")) << name;
+            ++names;
+        }
+        EXPECT_GT(names, 20) << static_cast<int>(format);
+    }
+    EXPECT_FALSE(NameOfLabel("zq01", "zq"));
+    EXPECT_FALSE(NameOfLabel("ZQ_OTHER", "zq"));
 }
 
 // Under a label the listing's rows are indented, as every directive of a labelled file is; nothing

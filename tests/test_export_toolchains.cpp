@@ -593,22 +593,82 @@ struct TakenLabel {
     DataFormat format;
 };
 
-// Names a format takes that look like trouble (another format's words, sdcc's words without their
-// underscores): each format's tools build a file labelled so, with code that uses the label.
-TEST(LabelsTaken, BuildInEveryToolOfTheirFormat) {
-    using enum DataFormat;
-    const TakenLabel labels[] = {
-        {"int", Asm}, {"_maze", Asm}, {"Int", Z80asm}, {"sizeof", Z80asm}, {"_level", Sdas},
-        {"hl", C},    {"ld", C},      {"at", C},       {"sfr", C},         {"Main", C},
-    };
+// Every standard header of C99 to C23 that the compiler has: sdcc's own, and for gcc and clang
+// whatever __has_include finds (sdcc's preprocessor knows no __has_include).
+std::string StandardHeaders() {
+    static const char* const kEvery[] = {
+        "assert.h", "complex.h", "ctype.h",  "errno.h",    "fenv.h",   "float.h",     "inttypes.h",
+        "iso646.h", "limits.h",  "locale.h", "math.h",     "setjmp.h", "signal.h",    "stdalign.h",
+        "stdarg.h", "stdatomic.h", "stdbit.h", "stdbool.h", "stdckdint.h", "stddef.h", "stdint.h",
+        "stdio.h",  "stdlib.h",  "stdnoreturn.h", "string.h", "tgmath.h", "threads.h", "time.h",
+        "uchar.h",  "wchar.h",   "wctype.h"};
+    static const char* const kSdcc[] = {
+        "assert.h", "ctype.h",  "errno.h",  "float.h",    "iso646.h", "limits.h",      "math.h",   "setjmp.h",
+        "signal.h", "stdalign.h", "stdarg.h", "stdatomic.h", "stdbool.h", "stddef.h", "stdint.h",
+        "stdio.h",  "stdlib.h", "stdnoreturn.h", "string.h", "time.h",   "uchar.h",       "wchar.h"};
+    std::string text = "#ifdef __SDCC\n";
+    for (const char* header : kSdcc) text += "#include <" + std::string(header) + ">\n";
+    text += "#if __STDC_VERSION__ > 201710L\n#include <stdckdint.h>\n#endif\n";
+    text += "#else\n";
+    for (const char* header : kEvery) {
+        text += "#if __has_include(<" + std::string(header) + ">)\n#include <" + header + ">\n#endif\n";
+    }
+    return text + "#endif\n";
+}
+
+// gcc and clang in the strict modes of C99 and C23 and in the default GNU mode, each with all its
+// warnings as errors; sdcc in its default mode and C23's. Each builds main.c and data.c and links them.
+const char* const kEveryCompilerMode =
+    "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror main.c data.c && gcc -Wall -Wextra -Werror main.c data.c && "
+    "gcc -std=c2x -Wall -Wextra -Werror main.c data.c && "
+    "clang -std=c99 -Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror main.c data.c && "
+    "clang -Wall -Wextra -Wmissing-variable-declarations -Werror main.c data.c && "
+    "clang -std=c2x -Wall -Wextra -Wmissing-variable-declarations -Werror main.c data.c && "
+    "sdcc -mz80 -c data.c && sdcc -mz80 -c main.c && sdcc -mz80 --std-c2x -c data.c && sdcc -mz80 --std-c2x -c main.c";
+
+// A two-file C program around a header for each of `names` (each a pack of two mazes when `pack`),
+// with every standard header included before them in main.c and after them in data.c, using each
+// one's arrays and constants.
+void WriteCProgram(const TempDir& dir, const std::vector<std::string>& names, const MazeData& maze, bool pack) {
+    std::string data, main, sum;
+    for (const std::string& name : names) {
+        const DataFileOptions options{.format = DataFormat::C, .label = name, .labelled = true, .objects = true};
+        const std::string header = name + ".h";
+        const std::string entry = pack ? name + "1" : name;
+        WriteFile(dir.Path() / header, pack ? FormatPackFile(options, {maze, maze}) : FormatMazeFile(options, maze));
+        data += "#define " + ConstantName(name, "_IMPLEMENTATION") + "\n#include \"" + header + "\"\n";
+        main += "#include \"" + header + "\"\n";
+        sum += " + " + entry + "[" + ConstantName(entry, "_SIZE") + " - 1] + " + entry + "_objects[0] + " +
+               ConstantName(name, "_CODE_WALL1") + (pack ? " + " + name + "_table[1][0]" : "");
+    }
+    WriteFile(dir.Path() / "data.c", data + StandardHeaders());
+    WriteFile(dir.Path() / "main.c", StandardHeaders() + main + "int main(void) { return 0" + sum + "; }\n");
+}
+
+MazeData SmallMaze() {
     FakeHost host;
     host.settings[SettingField::Columns] = "6";
     host.settings[SettingField::Rows] = "4";
     MazeGenerator generator;
     GenerateMaze(generator, host, host, 5);
     const CodeTexts codes = {"0", "1", "2", "3", "4", "5"};
-    const MazeData maze = MakeMazeData(generator.Grid(), 5, 3, host.coding, codes, {.listing = true, .bytes = true});
+    return MakeMazeData(generator.Grid(), 5, 3, host.coding, codes, {.listing = true, .bytes = true, .objects = true});
+}
+
+// Names a format takes that look like trouble (another format's words, sdcc's words without their
+// underscores, names near those the C library keeps): each format's tools build a file labelled so,
+// with code that uses the label; C also as a pack, in two files with every standard header.
+TEST(LabelsTaken, BuildInEveryToolOfTheirFormat) {
+    using enum DataFormat;
+    const TakenLabel labels[] = {
+        {"int", Asm}, {"_maze", Asm}, {"Int", Z80asm}, {"sizeof", Z80asm}, {"_level", Sdas}, {"memcpy", Sdas},
+        {"hl", C},    {"ld", C},      {"at", C},       {"sfr", C},         {"Main", C},      {"level", C},
+        {"x", C},     {"Is", C},      {"e_1", C},      {"Timer", C},       {"Linux", C},
+    };
+    const MazeData maze = SmallMaze();
+    std::vector<std::string> cLabels;
     for (const TakenLabel& label : labels) {
+        ASSERT_EQ(LabelProblem(label.name, label.format), std::nullopt) << label.name;
         TempDir dir;
         const std::string name = label.name;
         const std::string file = FormatMazeFile({.format = label.format, .label = name, .labelled = true}, maze);
@@ -625,21 +685,43 @@ TEST(LabelsTaken, BuildInEveryToolOfTheirFormat) {
                 WriteFile(dir.Path() / "use.s", file + "\tld hl,#" + name + "\n");
                 EXPECT_TRUE(RunTool(dir, "sdasz80 -o use.rel use.s", "log")) << name;
                 break;
-            case C: {
-                const std::string big = ConstantName(name, "");
-                WriteFile(dir.Path() / "data.h", file);
-                WriteFile(dir.Path() / "data.c", "#define " + big + "_IMPLEMENTATION\n#include \"data.h\"\n");
-                WriteFile(dir.Path() / "main.c", "#include \"data.h\"\nint main(void) { return " + name + "[" + big +
-                                                     "_SIZE - 1]; }\n");
-                EXPECT_TRUE(RunTool(dir,
-                                    "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror main.c data.c && clang -std=c99 "
-                                    "-Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror main.c data.c && "
-                                    "sdcc -mz80 -c data.c && sdcc -mz80 -c main.c",
-                                    "log"))
-                    << name;
+            case C:
+                cLabels.push_back(name);
                 break;
-            }
         }
+    }
+    for (const bool pack : {false, true}) {
+        TempDir dir;
+        WriteCProgram(dir, cLabels, maze, pack);
+        EXPECT_TRUE(RunTool(dir, kEveryCompilerMode, "log")) << (pack ? "packs" : "single mazes");
+    }
+}
+
+struct RefusedLabel {
+    const char* name;
+    bool pack;
+    const char* compiler;
+};
+
+// The names the C check refuses are no caution: written anyway, each fails to build in the mode
+// named (the labels' table in test_export_data_file.cpp holds the check's messages).
+TEST(LabelsRefused, WouldFailToBuild) {
+    const RefusedLabel labels[] = {
+        {"memcpy", false, "gcc -std=c99 -Wall -Wextra -Werror"},  // a built-in: no header needed
+        {"putchar", false, "gcc -std=c99 -Wall -Wextra -Werror"},
+        {"abs", false, "clang -std=c99 -Wall -Wextra -Werror"},
+        {"stdin", false, "clang -std=c99 -Wall -Wextra -Werror"},
+        {"size_t", false, "gcc -std=c99 -Wall -Wextra -Werror"},
+        {"linux", false, "gcc -Wall -Wextra -Werror"},     // predefined in the GNU mode
+        {"INT", false, "gcc -std=c2x -Wall -Wextra -Werror"},  // INT_WIDTH of C23's <limits.h>
+        {"y", true, "gcc -Wall -Wextra -Werror"},          // a pack's y1, gcc's Bessel function
+    };
+    const MazeData maze = SmallMaze();
+    for (const RefusedLabel& label : labels) {
+        EXPECT_NE(LabelProblem(label.name, DataFormat::C), std::nullopt) << label.name;
+        TempDir dir;
+        WriteCProgram(dir, {label.name}, maze, label.pack);
+        EXPECT_FALSE(RunTool(dir, std::string(label.compiler) + " main.c data.c", "log")) << label.name;
     }
 }
 
