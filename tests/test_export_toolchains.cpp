@@ -8,6 +8,7 @@
 #include <libspectrum.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -723,6 +724,52 @@ TEST(LabelsRefused, WouldFailToBuild) {
         WriteCProgram(dir, {label.name}, maze, label.pack);
         EXPECT_FALSE(RunTool(dir, std::string(label.compiler) + " main.c data.c", "log")) << label.name;
     }
+}
+
+// The README's C examples, each block split into its files at the comments that name them
+// ("/* game.c: ..."), built with the headers they name: level.h of one maze, levels.h of a compressed
+// pack, both labelled level. gcc and clang as strict as for the headers, and sdcc -mz80.
+TEST(ReadmeExamples, EveryCExampleBuilds) {
+    const std::string readme = ReadFile(std::filesystem::path(ZXMAZE_SOURCE_DIR) / "README.md");
+    const MazeData maze = SmallMaze();
+    MazeData packed = maze;
+    const std::string raw = maze.bytes.value();
+    const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
+    packed.bytes = std::string(stream.begin(), stream.end());
+    packed.packed = true;
+    const DataFileOptions options{.format = DataFormat::C, .label = "level", .labelled = true};
+    int blocks = 0;
+    for (std::size_t at = readme.find("```c\n"); at != std::string::npos; at = readme.find("```c\n", at)) {
+        at += 5;
+        const std::string block = readme.substr(at, readme.find("```", at) - at);
+        TempDir dir;
+        WriteFile(dir.Path() / "level.h", FormatMazeFile(options, maze));
+        WriteFile(dir.Path() / "levels.h", FormatPackFile(options, {packed, packed}));
+        std::map<std::string, std::string> files;
+        std::string file = "example.c";
+        std::istringstream lines(block);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("/* ") && line.find(".c") != std::string::npos) {
+                file = line.substr(3, line.find(".c") - 1);
+            }
+            files[file] += line + "\n";
+        }
+        std::string sources;
+        for (const auto& [name, text] : files) {
+            WriteFile(dir.Path() / name, text);
+            sources += " " + name;
+        }
+        std::string sdcc;
+        for (const auto& [name, text] : files) sdcc += " && sdcc -mz80 -c " + name;
+        EXPECT_TRUE(RunTool(dir,
+                            "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror -c" + sources +
+                                " && clang -std=c99 -Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror -c" +
+                                sources + sdcc,
+                            "log"))
+            << block;
+        ++blocks;
+    }
+    EXPECT_GE(blocks, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, Toolchains, ::testing::ValuesIn(kToolCases),
