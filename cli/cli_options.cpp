@@ -225,8 +225,8 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "number (default: no search)",
          "N", "Search");
     text("--where", raw.where,
-         "Which runs a search keeps: comparisons (< <= == != >= >) of report facts and integers, with && || ! "
-         "and parentheses, e.g. 'diameter >= 150 && unreachable_boxes == 0' (default: every run)",
+         "Which runs a search keeps: comparisons (< <= == != >= >) of report facts and integers, with + - * /, && "
+         "|| ! and parentheses, e.g. 'diameter >= 150 && unreachable_boxes == 0' (default: every run)",
          "EXPR", "Search");
     text("--find", raw.find, "Stop a search after its first K matches in seed order (default: no limit)", "K",
          "Search");
@@ -385,6 +385,9 @@ std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOpti
     for (const char* name : {"--count", "--from-tmx"}) {
         if (app.count(name) > 0) return std::string(name) + " cannot be given with --search";
     }
+    // Other options given again replace their value; two conditions would more likely be meant
+    // together, and keeping the last would silently drop the first.
+    if (app.count("--where") > 1) return "--where is given more than once; join the conditions with && or ||";
     if (app.count("--where") > 0) {
         try {
             options.where = FactFilter::Parse(Unwrap(raw.where));

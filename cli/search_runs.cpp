@@ -34,6 +34,7 @@ constexpr std::uint64_t kBlockSeeds = 64;
 // The matches of one block, handed from the thread that looked to the one that prints them.
 struct Block {
     std::vector<std::uint64_t> matches;  // as offsets from the first seed
+    std::string failure;                 // --where's evaluation stopped after the matches: why
     bool done = false;
 };
 
@@ -192,6 +193,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
         generator.SetRandomNodeMode(options.randomNode);
         MazeAnalyser analyser;
         std::vector<std::uint64_t> matches;
+        std::string failure;
         for (;;) {
             const std::uint64_t block = nextBlock.fetch_add(1);
             if (block >= blocks) return;
@@ -205,18 +207,24 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
             // could pass 2^64 - 1 in it.
             const std::uint64_t first = block * kBlockSeeds;
             const std::uint64_t end = first + std::min(kBlockSeeds, total - first);
-            for (std::uint64_t offset = first; offset < end; ++offset) {
+            for (std::uint64_t offset = first; offset < end && failure.empty(); ++offset) {
                 // Without --where every run is a match, made once, by the printer.
-                if (!options.where || Accepted(generator, analyser, ownHost, options, firstSeed + offset)) {
-                    matches.push_back(offset);
+                try {
+                    if (!options.where || Accepted(generator, analyser, ownHost, options, firstSeed + offset)) {
+                        matches.push_back(offset);
+                    }
+                } catch (const MazeError& error) {
+                    failure = error.what();  // an overflow or a division by zero in --where
                 }
             }
             looked += end - first;
             {
                 std::lock_guard lock(crew.mutex);
                 slots[block % ring].matches.swap(matches);
+                slots[block % ring].failure.swap(failure);
                 slots[block % ring].done = true;
             }
+            failure.clear();
             crew.changed.notify_all();
         }
     };
@@ -240,6 +248,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
     const auto enough = [&] { return options.find && found >= *options.find; };
     for (std::uint64_t block = 0; block < blocks && status == 0 && !enough(); ++block) {
         std::vector<std::uint64_t> matches;
+        std::string failure;
         {
             std::unique_lock lock(crew.mutex);
             Block& slot = slots[block % ring];
@@ -249,6 +258,7 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
             }
             if (!slot.done) break;  // a thread failed: told below, once all have stopped
             matches.swap(slot.matches);
+            failure.swap(slot.failure);
             slot.done = false;
             printed = block + 1;
         }
@@ -264,6 +274,11 @@ int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std
                 status = 1;
                 break;
             }
+        }
+        if (status == 0 && !enough() && !failure.empty()) {
+            progress.Wipe();
+            err << CliErrorLine("--where: " + failure);
+            status = 1;
         }
         progress.Show(looked, found);
     }

@@ -171,6 +171,12 @@ TEST(CliSearch, UsageErrors) {
         {{"--search", "5", "--where", "loops >"}, "--where: a fact or an integer missing at the end of 'loops >'"},
         {{"--search", "5", "--where", "hall\n== 1"},
          "--where: unknown fact 'hall' at character 1 of 'hall\\n== 1'; the facts are"},
+        {{"--search", "5", "--where", "loops > 1", "--where=dead_ends < 3"},
+         "--where is given more than once; join the conditions with && or ||"},
+        {{"--search", "5", "--where", "loops = 1"},
+         "--where: a comparison (<, <=, ==, !=, >=, >) missing at character 7 of 'loops = 1'; did you mean '=='?"},
+        {{"--search", "5", "--where", "loops / (2 - 2) > 1"},
+         "--where: a division by zero at character 7 of 'loops / (2 - 2) > 1'"},
     };
     for (const auto& call : cases) {
         const CliCall result = RunCliIn(dir.Path(), call.args);
@@ -184,6 +190,17 @@ TEST(CliSearch, UsageErrors) {
     const auto lines = Lines(last.out);
     ASSERT_EQ(lines.size(), 66U);
     EXPECT_EQ(lines.back().rfind("seed 18446744073709551615: ", 0), 0U) << lines.back();
+    // A step of --where that fails on one seed's facts stops the search there, after the matches
+    // before it, the same for any number of threads: seed 0 matches (0 / -1 is 0), seed 1 divides by zero.
+    for (const char* jobs : {"1", "2"}) {
+        const CliCall failed = RunCliIn(dir.Path(), {"--columns", "10", "--rows", "8", "--seed", "0", "--search", "200",
+                                                     "--jobs", jobs, "--where", "seed / (seed - 1) == 0"});
+        EXPECT_EQ(failed.status, 1);
+        EXPECT_EQ(failed.out.rfind("seed 0: ", 0), 0U) << failed.out;
+        EXPECT_EQ(failed.out.find("seed 2"), std::string::npos) << failed.out;
+        EXPECT_EQ(failed.err, "zxmaze-cli: --where: a division by zero at character 6 of 'seed / (seed - 1) == 0' "
+                              "with seed 1\n");
+    }
     // A setting that makes no maze stops the search as it stops a run.
     const CliCall bad = RunCliIn(dir.Path(), {"--search", "5", "--columns", "1"});
     EXPECT_EQ(bad.status, 1);

@@ -49,6 +49,19 @@ TEST(FactFilter, AcceptsAsTheExpressionSays) {
         {"loops < -1", false},
         {"\tloops\t==3", true},
         {"((((loops == 3))))", true},
+        {"diameter * 4 > largest_region", false},  // 600 > 4000
+        {"diameter * 4 < largest_region", true},
+        {"dead_ends - diameter == 100 && diameter - dead_ends == -100", true},
+        {"2 + 3 * 4 == 14 && (2 + 3) * 4 == 20 && 20 - 6 - 4 == 10 && 100 / 10 / 5 == 2", true},  // precedence, left to right
+        {"7 / 2 == 3 && -7 / 2 == -3 && 7 / -2 == -3 && -7 / -2 == 3", true},  // truncated towards zero
+        {"- -3 == 3 && -(loops) == -3 && loops == - 3 * -1", true},
+        {"enemies > unreachable_enemies + 0", true},
+        {"(diameter) > 3", true},
+        {"(((diameter + 1)) * 2 == 302)", true},
+        {"!(diameter / 150 == 1) || seed - 18446744073709551615 != 0", false},
+        {"seed == 18446744073709551615 && 0 - seed == -18446744073709551615", true},  // the widest integers
+        {"unreachable_boxes == 0 || dead_ends / unreachable_boxes > 3", true},  // || looks no further
+        {"unreachable_boxes > 0 && dead_ends / unreachable_boxes > 3", false},  // nor && here
     };
     for (const auto& expression : cases) {
         EXPECT_EQ(FactFilter::Parse(expression.text).Accepts(Facts()), expression.accepted) << expression.text;
@@ -61,11 +74,36 @@ TEST(FactFilter, RefusesWithWhatAndWhere) {
         const char* message;
     } cases[] = {
         {"", "a fact or an integer missing at the end of ''"},
-        {"diamter >= 150", "unknown fact 'diamter' at character 1 of 'diamter >= 150'; the facts are seed, max_nodes, "
-                           "columns, rows, open_regions, largest_region, dead_ends, loops, diameter, enemies, boxes, "
-                           "unreachable_enemies, unreachable_boxes"},
+        {"diamter >= 150", "unknown fact 'diamter' at character 1 of 'diamter >= 150'; did you mean 'diameter'? The "
+                           "facts are seed, max_nodes, columns, rows, open_regions, largest_region, dead_ends, loops, "
+                           "diameter, enemies, boxes, unreachable_enemies, unreachable_boxes"},
+        {"loops > 1 && DeadEnds < 3", "unknown fact 'DeadEnds' at character 14 of 'loops > 1 && DeadEnds < 3'; did "
+                                      "you mean 'dead_ends'? The facts are seed, max_nodes, columns, rows, "
+                                      "open_regions, largest_region, dead_ends, loops, diameter, enemies, boxes, "
+                                      "unreachable_enemies, unreachable_boxes"},
+        {"box < 3", "unknown fact 'box' at character 1 of 'box < 3'; did you mean 'boxes'? The facts are seed, "
+                    "max_nodes, columns, rows, open_regions, largest_region, dead_ends, loops, diameter, enemies, "
+                    "boxes, unreachable_enemies, unreachable_boxes"},
+        {"width < 3", "unknown fact 'width' at character 1 of 'width < 3'; the facts are seed, max_nodes, columns, "
+                      "rows, open_regions, largest_region, dead_ends, loops, diameter, enemies, boxes, "
+                      "unreachable_enemies, unreachable_boxes"},
         {"loops", "a comparison (<, <=, ==, !=, >=, >) missing at the end of 'loops'"},
-        {"loops = 3", "a comparison (<, <=, ==, !=, >=, >) missing at character 7 of 'loops = 3'"},
+        {"loops = 3", "a comparison (<, <=, ==, !=, >=, >) missing at character 7 of 'loops = 3'; did you mean '=='?"},
+        {"(loops + 1 = 3)", "a comparison (<, <=, ==, !=, >=, >) missing at character 12 of '(loops + 1 = 3)'; did you "
+                            "mean '=='?"},
+        {"loops > 1 && loops * 2 && 1 < 2", "a comparison (<, <=, ==, !=, >=, >) missing at character 24 of "
+                                            "'loops > 1 && loops * 2 && 1 < 2'"},
+        {"(loops > 1) + 2 > 3", "a comparison where an integer is needed at character 1 of '(loops > 1) + 2 > 3'"},
+        {"1 < -(loops > 1)", "a comparison where an integer is needed at character 6 of '1 < -(loops > 1)'"},
+        {"loops * ", "a fact or an integer missing at the end of 'loops * '"},
+        {"loops * * 2 > 1", "a fact or an integer missing at character 9 of 'loops * * 2 > 1'"},
+        {"loops / 0 > 1", "a division by zero at character 7 of 'loops / 0 > 1'"},
+        {"18446744073709551615 * 2 > loops", "a result beyond 18446744073709551615 either way at character 22 of "
+                                             "'18446744073709551615 * 2 > loops'"},
+        {"loops < 18446744073709551615 + 1", "a result beyond 18446744073709551615 either way at character 30 of "
+                                             "'loops < 18446744073709551615 + 1'"},
+        {"loops < -18446744073709551615 - 1", "a result beyond 18446744073709551615 either way at character 31 of "
+                                              "'loops < -18446744073709551615 - 1'"},
         {"loops == ", "a fact or an integer missing at the end of 'loops == '"},
         {"loops == 3 &", "unexpected '&' at character 12 of 'loops == 3 &'; a comparison is followed by &&, || or "
                          "the end"},
@@ -73,13 +111,8 @@ TEST(FactFilter, RefusesWithWhatAndWhere) {
         {"(loops == 3", "a ')' missing at the end of '(loops == 3'"},
         {"loops == 3)", "unexpected ')' at character 11 of 'loops == 3)'; a comparison is followed by &&, || or the "
                         "end"},
-        {"enemies > unreachable_enemies + 0",
-         "unexpected '+' at character 31 of 'enemies > unreachable_enemies + 0'; a comparison is followed by &&, || "
-         "or the end"},
         {"loops == 18446744073709551616", "an integer beyond 18446744073709551615 at character 10 of "
                                           "'loops == 18446744073709551616'"},
-        {"loops == - 3", "a fact or an integer missing at character 10 of 'loops == - 3'"},
-        {"(diameter) > 3", "a comparison (<, <=, ==, !=, >=, >) missing at character 10 of '(diameter) > 3'"},
     };
     for (const auto& expression : cases) {
         try {
@@ -136,7 +169,7 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
         int regions;
         int diameter;
     } cases[] = {
-        {"dead_ends <= 250 && unreachable_boxes == 0", kUnknown, 1, 1},
+        {"dead_ends <= 250 && unreachable_enemies == 1", kUnknown, 1, 1},
         {"dead_ends > 250 && unreachable_boxes == 0", 0, 0, 0},
         {"unreachable_boxes == 0 && dead_ends > 250", 0, 0, 0},  // either side of && settles it
         {"dead_ends <= 250 || diameter > 1000", 1, 1, 1},
@@ -149,7 +182,10 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
         {"!(dead_ends == 250 && diameter < 0)", 1, 1, 1},  // no fact is below 0, known or not
         {"!(dead_ends != 250 && diameter < 0)", 1, 1, 1},
         {"seed == 18446744073709551615 && max_nodes == 1300 && enemies == 7 && boxes == 2", 1, 1, 1},
+        {"open_regions == 1 || largest_region == 0", kUnknown, 1, 1},
         {"open_regions == 0 || largest_region == 0", kUnknown, 0, 0},
+        {"dead_ends > 250 && diameter * 4 > largest_region", 0, 0, 0},
+        {"dead_ends + loops * 2 == 256", kUnknown, 1, 1},
         {"unreachable_enemies < loops", kUnknown, 1, 1},
         // What the known facts bound: no path is longer than the maze's cells less one (8191)
         // nor its region's (3999), and the unreachable enemies and boxes are some of them.
@@ -168,6 +204,55 @@ TEST(FactFilter, DecidesOnTheStagesKnown) {
             const std::optional<bool> decided = filter.Decide(Facts(), stages[stage]);
             EXPECT_EQ(decided ? static_cast<int>(*decided) : kUnknown, expected[stage])
                 << expression.text << " at stage " << stage;
+        }
+    }
+}
+
+// A step that overflows or divides by zero on a run's facts stops the evaluation where it stands,
+// from the first stage at which every value the facts may still have makes it fail; && and || look
+// at their right side only when the left does not settle them.
+TEST(FactFilter, StopsAtAStepThatFails) {
+    constexpr int kUnknown = -1;
+    constexpr int kFails = 2;
+    const struct {
+        const char* text;
+        int counts;  // as in DecidesOnTheStagesKnown, or kFails
+        int regions;
+        int diameter;
+        const char* message;  // of kFails
+    } cases[] = {
+        {"seed + 1 - 1 == seed", kFails, kFails, kFails,
+         "a result beyond 18446744073709551615 either way at character 6 of 'seed + 1 - 1 == seed' with seed "
+         "18446744073709551615"},
+        {"0 - seed - 1 < 0", kFails, kFails, kFails,
+         "a result beyond 18446744073709551615 either way at character 10 of '0 - seed - 1 < 0' with seed "
+         "18446744073709551615"},
+        {"seed / 2 * 2 + 1 == seed", 1, 1, 1, ""},
+        {"dead_ends / unreachable_boxes > 3 || loops == 3", kUnknown, kFails, kFails,
+         "a division by zero at character 11 of 'dead_ends / unreachable_boxes > 3 || loops == 3' with seed "
+         "18446744073709551615"},
+        {"loops == 3 || dead_ends / unreachable_boxes > 3", kUnknown, 1, 1, ""},
+        {"loops > 5 && dead_ends / loops > 3", kUnknown, 0, 0, ""},  // loops may be 0 until the regions
+        {"dead_ends / loops > 3 && loops > 5", kUnknown, 0, 0, ""},
+        // Bounded by the maze's cells, the diameter times 4 cannot overflow: && is settled by its right side.
+        {"diameter * 4 > largest_region && dead_ends > 250", 0, 0, 0, ""},
+        {"seed * diameter > 0 || dead_ends == 250", kUnknown, kUnknown, kFails,
+         "a result beyond 18446744073709551615 either way at character 6 of 'seed * diameter > 0 || dead_ends == "
+         "250' with seed 18446744073709551615"},
+    };
+    const FactStage stages[] = {FactStage::Counts, FactStage::Regions, FactStage::Diameter};
+    for (const auto& expression : cases) {
+        const FactFilter filter = FactFilter::Parse(expression.text);
+        const int expected[] = {expression.counts, expression.regions, expression.diameter};
+        for (int stage = 0; stage < 3; ++stage) {
+            try {
+                const std::optional<bool> decided = filter.Decide(Facts(), stages[stage]);
+                EXPECT_EQ(decided ? static_cast<int>(*decided) : kUnknown, expected[stage])
+                    << expression.text << " at stage " << stage;
+            } catch (const MazeError& error) {
+                EXPECT_EQ(expected[stage], kFails) << expression.text << " at stage " << stage << ": " << error.what();
+                EXPECT_EQ(std::string(error.what()), expression.message);
+            }
         }
     }
 }
@@ -203,6 +288,15 @@ TEST(FactFilter, DecidesOnWhatTheBoundsOfAFactSay) {
         {"loops == 3 && diameter >= 150", 100, 140, 0},
         {"loops != 3 || diameter >= 150", 100, 160, kUnknown},
         {"!(diameter >= 150) || loops == 3", 0, 10, 1},
+        {"diameter * 2 >= 300", 150, 900, 1},
+        {"diameter * 2 - 1 >= 300", 150, 900, kUnknown},
+        {"dead_ends / diameter > 1", 126, 200, 0},  // 250 / 126 is 1
+        {"dead_ends / diameter > 1", 100, 200, kUnknown},
+        {"dead_ends / (diameter - 150) > 0", 100, 149, 0},  // every quotient below 0
+        {"dead_ends / (diameter - 150) >= -250", 100, 149, 1},
+        {"dead_ends / (diameter - 150) > 0", 100, 200, kUnknown},  // it may divide by zero
+        {"diameter - 150 < 0 || dead_ends / (diameter - 150) > 0", 151, 200, 1},
+        {"-diameter < -149", 150, 200, 1},
     };
     for (const auto& expression : cases) {
         FactRanges ranges = FactRangesOf(Facts(), FactStage::Regions);
