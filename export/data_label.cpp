@@ -178,11 +178,11 @@ bool MadeOf(std::string_view name, const std::string& label, bool numbered) {
 }
 
 // The first name `label` makes that the toolchains have (`reserved`), if any: one of the label itself
-// before one of a pack's numbered mazes.
+// before one of a pack's numbered mazes, which is told so.
 std::optional<std::string> NameMetIn(const std::string& label, std::span<const std::string_view> reserved) {
     for (const bool numbered : {false, true}) {
         for (const std::string_view name : reserved) {
-            if (MadeOf(name, label, numbered)) return std::string(name);
+            if (MadeOf(name, label, numbered)) return std::string(name) + (numbered ? " (in a pack)" : "");
         }
     }
     return std::nullopt;

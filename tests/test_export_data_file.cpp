@@ -99,7 +99,7 @@ TEST(DataLabel, TakesTheNamesEveryToolchainOfTheFormatTakes) {
         {"Int", C, "would make the name INT_WIDTH, which is " HAVE},
         {"LONG", C, "would make the name LONG_WIDTH, which is " HAVE},
         {"size", C, "would make the name SIZE_WIDTH, which is " HAVE},
-        {"y", C, "would make the name y1, which is " HAVE},  // a pack's first maze: gcc's Bessel function
+        {"y", C, "would make the name y1 (in a pack), which is " HAVE},  // a pack's first maze: gcc's Bessel function
         {"RtcRead", C, "is " HAVE},                          // sdcc's library
         // C: names the standard keeps for its library's future, as the label or a constant's name.
         {"island", C, "<ctype.h> keeps names of is and a small letter"},
