@@ -25,6 +25,14 @@ DataFileOptions FileOptions(const CliOptions& options) {
             .objects = options.objects};
 }
 
+// Why run `run`'s ZX0 stream of `size` bytes does not fit on tape from `start` (a start that
+// fits no size at all was refused before the first run).
+std::string StreamRoomProblem(std::uint64_t run, std::size_t size, unsigned start) {
+    const std::string stream = "run " + std::to_string(run) + "'s ZX0 stream of " + std::to_string(size) + " bytes";
+    if (size > 65535) return stream + " is larger than a tape file holds (65535 bytes)";
+    return stream + " loaded at " + std::to_string(start) + " would pass the end of memory (65535)";
+}
+
 }  // namespace
 
 std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host) {
@@ -100,9 +108,10 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
     }
     files.binary = data.bytes.value_or("");
     if (options_.tap) {
-        // The raw size was checked before the first run; a stream's size is known only now.
-        if (const auto problem = TapeStartProblem(options_.tapeStart, data.bytes->size(), options_.loader)) {
-            throw MazeError("--org: " + *problem);
+        // The raw size was checked before the first run; a stream's size is known only now, and
+        // differs from run to run: the message says whose it is.
+        if (TapeStartProblem(options_.tapeStart, data.bytes->size(), options_.loader)) {
+            throw MazeError("--org: " + StreamRoomProblem(run, data.bytes->size(), options_.tapeStart));
         }
         TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(options_.tapeStart),
                       *data.bytes};

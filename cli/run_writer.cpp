@@ -47,6 +47,8 @@ std::optional<std::string> WriteOutputWith(const RunOutput& output, std::uint64_
         write(path);
         return std::nullopt;
     } catch (const MazeError& error) {
+        // Standard output read by a reader that has gone (`| head -c 50`) ends the call as a filter.
+        if (output.standardOutput) EndIfReaderGone(1);
         return CliErrorLine(std::string("cannot write ") + KindName(output.kind) + " '" + ShownText(path) +
                             "': " + error.DisplayText());
     }

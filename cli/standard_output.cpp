@@ -1,12 +1,37 @@
 #include "cli/standard_output.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 
 namespace zxmaze {
+namespace {
+
+[[noreturn]] void EndAsAFilter() {
+    std::signal(SIGPIPE, SIG_DFL);
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    ::pthread_sigmask(SIG_UNBLOCK, &pipe, nullptr);
+    std::raise(SIGPIPE);
+    std::_Exit(128 + SIGPIPE);  // not reached: the signal ends the process
+}
+
+}  // namespace
+
+void EndIfReaderGone(int fd) {
+    // The writing end of a pipe whose reader has gone polls as an error, as does a socket whose
+    // peer shut it.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !(S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))) return;
+    pollfd ready{fd, POLLOUT, 0};
+    if (::poll(&ready, 1, 0) == 1 && (ready.revents & POLLERR) != 0) EndAsAFilter();
+}
 
 bool DescriptorOutput::Drain() {
     const char* from = pbase();
@@ -15,10 +40,7 @@ bool DescriptorOutput::Drain() {
         if (written < 0) {
             if (errno == EINTR) continue;
             error_ = errno;
-            if (error_ == EPIPE) {
-                std::signal(SIGPIPE, SIG_DFL);
-                std::raise(SIGPIPE);
-            }
+            if (error_ == EPIPE) EndAsAFilter();
             break;
         }
         from += written;

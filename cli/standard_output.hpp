@@ -31,6 +31,10 @@ private:
     std::array<char, 8192> buffer_{};
 };
 
+// When `fd` is a pipe or socket whose reader has gone, ends the process as SIGPIPE ends a filter
+// (status 141 in a shell), whatever was done with SIGPIPE for writing files; otherwise returns.
+void EndIfReaderGone(int fd);
+
 // Descriptors 0, 1 and 2 are kept taken, so that no file the program opens becomes its standard
 // output when the caller closed it (`zxmaze-cli >&-`); a closed stdout or stderr is taken by a
 // read-only /dev/null, so that writing to it fails (EBADF) and is reported, not lost. Call first.

@@ -1,6 +1,7 @@
 #include "io/io_error.hpp"
 
 #include <cerrno>
+#include <system_error>
 
 namespace zxmaze {
 
@@ -20,7 +21,7 @@ std::string IoErrorMessage(int errnoValue) {
         case ENOSPC:
         case EDQUOT:
         case EFBIG: return "Disk full";
-        default: return "I/O error " + std::to_string(errnoValue);
+        default: return std::generic_category().message(errnoValue);
     }
 }
 

@@ -336,11 +336,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TapeRoomCase{"stream_fits_where_raw_would_not", {"--org", "60000"}, 0, ""},
         TapeRoomCase{"stream_passes_the_end", {"--org", "65000"}, 1,
-                     "zxmaze-cli: --org: 1971 bytes loaded at 65000 would pass the end of memory (65535)\n"},
+                     "zxmaze-cli: --org: run 1's ZX0 stream of 1971 bytes loaded at 65000 would pass the end of memory "
+                     "(65535)\n"},
         // Two bytes would fit; their stream is four.
         TapeRoomCase{"tiny_maze_stream_longer_than_its_bytes",
                      {"--columns", "2", "--rows", "2", "--half-byte", "--org", "65534"}, 1,
-                     "zxmaze-cli: --org: 4 bytes loaded at 65534 would pass the end of memory (65535)\n"}),
+                     "zxmaze-cli: --org: run 1's ZX0 stream of 4 bytes loaded at 65534 would pass the end of memory "
+                     "(65535)\n"},
+        // Which run it is: the streams of the first two (13 and 11 bytes) fit, the third's does not.
+        TapeRoomCase{"third_run_passes_the_end",
+                     {"--count", "3", "--columns", "6", "--rows", "6", "--half-byte", "--org", "65522"}, 1,
+                     "zxmaze-cli: --org: run 3's ZX0 stream of 16 bytes loaded at 65522 would pass the end of memory "
+                     "(65535)\n"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

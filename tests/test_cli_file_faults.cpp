@@ -685,14 +685,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Pipes -----------------------------------------------------------------------------------
 
-// Nobody reads: the open fails at once instead of waiting for ever (ENXIO, errno 6).
+// Nobody reads: the open fails at once instead of waiting for ever (ENXIO).
 TEST(PipeListing, WithoutAReaderFailsAtOnce) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("labirint.txt").c_str(), 0644), 0);
     const CliCall call = RunCliIn(dir.Path(), SmallRunWith());
     EXPECT_EQ(call.status, 1);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': I/O error 6.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: cannot write listing 'labirint.txt': No such device or address.\n");
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "labirint.txt"));
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"labirint.txt"});
 }
@@ -742,7 +742,7 @@ TEST(PipeListing, WithAReaderGetsTheWholeListing) {
     EXPECT_TRUE(fs::is_fifo(dir.Path() / "pipe"));
 }
 
-// The reader goes away after a few bytes: the next write fails with EPIPE (errno 32), which the
+// The reader goes away after a few bytes: the next write fails with EPIPE ("Broken pipe"), which the
 // program reports; the pipe's signal must not end it first.
 TEST(PipeListing, ReaderThatLeavesEarlyIsAnIoError) {
     TempDir dir;
@@ -764,7 +764,7 @@ TEST(PipeListing, ReaderThatLeavesEarlyIsAnIoError) {
     EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "zxmaze-cli: cannot write listing 'pipe': I/O error 32.\n");
+    EXPECT_EQ(run.err, "zxmaze-cli: cannot write listing 'pipe': Broken pipe.\n");
     EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"pipe"});
 }
 

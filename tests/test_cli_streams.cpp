@@ -83,20 +83,45 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingStdoutCase{"HelpOnAClosedStdout", {"--help"}, true, "Bad file descriptor", false}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-// `zxmaze-cli --count 100000000 ... | head -1`: once the reader has gone, the program ends at once
-// by SIGPIPE, as a filter does, and says nothing.
-TEST(ReaderGone, EndsTheCallBySigpipe) {
+// `zxmaze-cli --count 100000000 ... | head -1`, `--pack - | head -1`: once the reader has gone, the
+// program ends at once by SIGPIPE, as a filter does, and says nothing. Each file is larger than a
+// pipe holds, so its write meets the reader's going.
+struct ReaderGoneCase {
+    const char* name;
+    Args args;
+    const char* firstLine;  // a pattern
+};
+
+class ReaderGone : public ::testing::TestWithParam<ReaderGoneCase> {};
+
+TEST_P(ReaderGone, EndsTheCallBySigpipe) {
+    const ReaderGoneCase& test = GetParam();
     TempDir dir;
     ProcessSetup setup;
     setup.readOneLine = true;
     const auto start = std::chrono::steady_clock::now();
-    const ProcessRun run =
-        RunProgram(dir.Path(), {"--seed", "1", "--columns", "4", "--rows", "4", "--count", "100000000"}, setup);
+    const ProcessRun run = RunProgram(dir.Path(), test.args, setup);
     EXPECT_EQ(run.signal, SIGPIPE) << "status " << run.status << ": " << run.err;
-    EXPECT_EQ(run.err, "");
-    EXPECT_TRUE(std::regex_search(run.out, std::regex("^seed 1: Maximal volume of nodes: [0-9]+\n")));
+    EXPECT_EQ(run.err.find("zxmaze-cli:"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::regex_search(run.out, std::regex(test.firstLine))) << run.out.substr(0, 100);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    for (const std::string& name : ListFolder(dir.Path())) EXPECT_FALSE(name.starts_with(".zxmaze-")) << name;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReaderGone,
+    ::testing::Values(
+        ReaderGoneCase{"RunLines",
+                       {"--seed", "1", "--columns", "4", "--rows", "4", "--count", "100000000"},
+                       "^seed 1: Maximal volume of nodes: [0-9]+\n"},
+        ReaderGoneCase{"Listing",
+                       {"--seed", "4", "--columns", "128", "--rows", "128", "--code-wall1",
+                        "0123456789ABCDEFGHIJKLMNOPQRST", "-o", "-"},
+                       "^; maze 128x128\r\n"},
+        ReaderGoneCase{"Pack", {"--seed", "1", "--columns", "32", "--rows", "24", "--count", "40", "--pack", "-"}, "^; "},
+        ReaderGoneCase{"Tape", {"--seed", "1", "--columns", "32", "--rows", "24", "--count", "100", "--tap", "-"},
+                       "^\\x13"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- "-" as standard output ---------------------------------------------------------------------
 

@@ -60,8 +60,9 @@ TEST(IoMessage, NamesEachFailure) {
         {EISDIR, "File access denied"}, {ETXTBSY, "File access denied"}, {ENOENT, "Invalid filename"},
         {ENOTDIR, "Invalid filename"},  {ENAMETOOLONG, "Invalid filename"}, {ELOOP, "Invalid filename"},
         {EMFILE, "Too many open files"}, {ENFILE, "Too many open files"}, {ENOSPC, "Disk full"},
-        {EDQUOT, "Disk full"},          {EFBIG, "Disk full"},            {EIO, "I/O error 5"},
-        {ENXIO, "I/O error 6"},         {EBUSY, "I/O error 16"},         {EXDEV, "I/O error 18"},
+        {EDQUOT, "Disk full"},          {EFBIG, "Disk full"},            {EIO, "Input/output error"},
+        {ENXIO, "No such device or address"}, {EBUSY, "Device or resource busy"}, {EXDEV, "Invalid cross-device link"},
+        {EPIPE, "Broken pipe"},
     };
     for (const auto& [error, message] : table) EXPECT_EQ(IoErrorMessage(error), message) << "errno " << error;
 }

@@ -194,7 +194,7 @@ std::vector<ListingFault> MakeFaults() {
     add({.name = "FifoWithoutReader",
          .output = "labirint.txt",
          .setUp = [](Stage& s) { return ::mkfifo("labirint.txt", 0644) == 0 ? "" : "mkfifo failed"; },
-         .error = "I/O error 6."});
+         .error = "No such device or address."});
     return faults;
 }
 
