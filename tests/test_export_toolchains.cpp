@@ -726,6 +726,24 @@ TEST(LabelsRefused, WouldFailToBuild) {
     }
 }
 
+// An sdas label that is a symbol of sdcc's library fails without a word: sdldz80 takes the data's
+// _strlen for the program's strlen and never pulls the library's, so the game would call its maze.
+TEST(LabelsRefused, SdccLibrarySymbolWouldBeTakenForTheFunction) {
+    EXPECT_NE(LabelProblem("_strlen", DataFormat::Sdas), std::nullopt);
+    TempDir dir;
+    WriteFile(dir.Path() / "maze.s", FormatMazeFile({.format = DataFormat::Sdas, .label = "_strlen"}, SmallMaze()));
+    WriteFile(dir.Path() / "main.c", "#include <string.h>\nint main(void) { return (int)strlen(\"abc\"); }\n");
+    ASSERT_TRUE(RunTool(dir, "sdasz80 -o maze.rel maze.s && sdcc -mz80 -c main.c && sdcc -mz80 main.rel maze.rel", "log"));
+    std::istringstream map(ReadFile(dir.Path() / "main.map"));
+    std::string owner;
+    for (std::string line; std::getline(map, line);) {
+        std::istringstream words(line);
+        std::string address, name, module;
+        if (words >> address >> name >> module && name == "_strlen") owner = module;
+    }
+    EXPECT_EQ(owner, "_strlen") << "the module that defines _strlen";
+}
+
 // The README's C examples, each block split into its files at the comments that name them
 // ("/* game.c: ..."), built with the headers they name: level.h of one maze, levels.h of a compressed
 // pack, both labelled level. gcc and clang as strict as for the headers, and sdcc -mz80.
