@@ -7,13 +7,13 @@
 #include <QMoveEvent>
 #include <QScreen>
 #include <algorithm>
-#include <chrono>
 #include <stdexcept>
 
 #include "app/application_title.hpp"
 #include "app/design_font.hpp"
 #include "app/picture_view.hpp"
 #include "app/queued_input.hpp"
+#include "core/clock_seed.hpp"
 #include "run/maze_run.hpp"
 #include "ui_form1.h"
 
@@ -32,9 +32,7 @@ Control& Child(const QWidget& form, std::string_view name) {
 
 }  // namespace
 
-std::uint64_t MainWindow::SeedFromClock() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
+std::uint64_t MainWindow::SeedFromClock() { return zxmaze::SeedFromClock(); }
 
 MainWindow::MainWindow(SeedSource nextSeed) : ui_(std::make_unique<Ui::Form1>()), nextSeed_(nextSeed) {
     ui_->setupUi(this);

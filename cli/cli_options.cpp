@@ -209,7 +209,8 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "write every output of it (default: none)",
          "PATH", "Tiled maps");
 
-    text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock)", "N", "Runs");
+    text("-s,--seed", raw.seed, "Seed of the first run, 0-18446744073709551615 (default: from the clock, below 2^53)",
+         "N", "Runs");
     text("-n,--count", raw.count,
          "Runs in sequence, 1 or more; run k uses seed+k-1 and carries on from the run before, so --seed S "
          "--count k makes it again (default 1)",

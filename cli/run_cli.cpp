@@ -1,6 +1,5 @@
 #include "cli/run_cli.hpp"
 
-#include <chrono>
 #include <limits>
 #include <new>
 
@@ -14,16 +13,13 @@
 #include "cli/run_writer.hpp"
 #include "cli/search_runs.hpp"
 #include "cli/seed_run.hpp"
+#include "core/clock_seed.hpp"
 #include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
 #include "run/maze_run.hpp"
 
 namespace zxmaze {
 namespace {
-
-std::uint64_t ClockSeed() {
-    return static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-}
 
 // A text as a JSON string; bytes that are not UTF-8 become U+FFFD.
 std::string JsonString(const std::string& text) {
@@ -73,7 +69,7 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
         return 2;
     }
     if (options.fromTmx) return RunFromMap(options, writer, err);
-    const std::uint64_t seed = options.seed.value_or(ClockSeed());
+    const std::uint64_t seed = options.seed.value_or(SeedFromClock());
     if (options.search) {
         // The seeds run from `seed` up, never round past the largest to 0.
         const std::uint64_t room = std::numeric_limits<std::uint64_t>::max() - seed;

@@ -3,6 +3,9 @@
 // same intake as the window's field.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
 #include <memory>
 #include <ostream>
 #include <regex>
@@ -334,6 +337,31 @@ TEST(Runs, SeedWrapsAfterTheLargestValue) {
 // --fresh starts every run as the call's first run does, so each run is its seed's maze alone.
 // Without it the runs carry state from one to the next (as the window's button does), and some
 // make another maze than their seed alone (of runs 2 to 20 of --seed 1, nine).
+// The JSON report's seed, read back by a reader that keeps 64-bit integers, makes the same maze, up to
+// the largest seed; a seed from the clock is below 2^53, so a reader that makes every number a double
+// (JavaScript, jq, spreadsheets) reads it exactly too.
+TEST(Runs, SeedsSurviveAJsonReader) {
+    TempDir dir;
+    const auto report = [&](Args args) {
+        for (const char* arg : {"--columns", "9", "--rows", "7", "--report=json", "-o", "/dev/null"}) args.push_back(arg);
+        const CliCall call = RunCliIn(dir.Path(), args);
+        EXPECT_EQ(call.status, 0) << call.err;
+        return std::pair{call.out, nlohmann::json::parse(call.out)};
+    };
+    for (const std::uint64_t seed : {std::uint64_t{0}, (std::uint64_t{1} << 53) - 1, std::uint64_t{1} << 53,
+                                     std::uint64_t{18446744073709551615ULL}}) {
+        const auto [line, json] = report({"--seed", std::to_string(seed)});
+        ASSERT_TRUE(json["seed"].is_number_unsigned()) << line;
+        const std::uint64_t read = json["seed"].get<std::uint64_t>();
+        EXPECT_EQ(read, seed);
+        EXPECT_EQ(report({"--seed", std::to_string(read)}).first, line);
+    }
+    const auto [line, json] = report({});
+    const std::uint64_t clock = json["seed"].get<std::uint64_t>();
+    EXPECT_LT(clock, std::uint64_t{1} << 53) << line;
+    EXPECT_EQ(static_cast<std::uint64_t>(json["seed"].get<double>()), clock);
+}
+
 TEST(Runs, FreshRunsEachMakeTheMazeOfTheirSeedAlone) {
     TempDir dir;
     const CliCall fresh =
