@@ -1,12 +1,5 @@
 #include "export/tape_image.hpp"
 
-#include <libspectrum.h>
-
-#include <memory>
-#include <mutex>
-
-#include "core/maze_error.hpp"
-
 namespace zxmaze {
 namespace {
 
@@ -29,17 +22,6 @@ constexpr char kLoad = '\xEF';
 constexpr char kCode = '\xAF';
 constexpr char kNumberFollows = '\x0E';
 constexpr char kLineEnd = '\x0D';
-constexpr libspectrum_dword kPauseMilliseconds = 1000;
-
-void Check(libspectrum_error error, const char* what) {
-    if (error != LIBSPECTRUM_ERROR_NONE) throw MazeError(std::string("libspectrum cannot ") + what);
-}
-
-void StartLibspectrum() {
-    static std::once_flag started;
-    std::call_once(started, [] { Check(libspectrum_init(), "start"); });
-}
-
 // A block as it goes on tape: the flag, the bytes, and the XOR of all of them as its checksum.
 std::string TapeBlock(std::uint8_t flag, const std::string& body) {
     std::string block(1, static_cast<char>(flag));
@@ -87,18 +69,10 @@ std::string BasicNumber(unsigned value) {
     return number + '\0';
 }
 
-struct TapeDeleter {
-    void operator()(libspectrum_tape* tape) const { libspectrum_tape_free(tape); }
-};
-
-void AppendBlock(libspectrum_tape* tape, const std::string& bytes) {
-    libspectrum_tape_block* block = libspectrum_tape_block_alloc(LIBSPECTRUM_TAPE_BLOCK_ROM);
-    auto* data = libspectrum_new(libspectrum_byte, bytes.size());
-    std::copy(bytes.begin(), bytes.end(), data);
-    libspectrum_tape_block_set_data_length(block, bytes.size());
-    libspectrum_tape_block_set_data(block, data);  // the block owns the data from here
-    libspectrum_tape_block_set_pause(block, kPauseMilliseconds);
-    libspectrum_tape_append_block(tape, block);  // and the tape the block
+// A block as a .tap image holds it: its length (16 bits, low byte first), then the block.
+void AppendBlock(std::string& image, const std::string& block) {
+    Put16(image, static_cast<unsigned>(block.size()));
+    image += block;
 }
 
 }  // namespace
@@ -134,22 +108,16 @@ std::optional<std::string> TapeStartProblem(unsigned start, std::size_t size, bo
 }
 
 std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<std::string>& loaderName) {
-    StartLibspectrum();
-    std::unique_ptr<libspectrum_tape, TapeDeleter> tape(libspectrum_tape_alloc());
+    std::string image;
     if (loaderName && !files.empty()) {
         const std::string program = LoaderProgram(files.front().start);
-        AppendBlock(tape.get(), TapeBlock(kHeaderFlag, ProgramHeader(*loaderName, program)));
-        AppendBlock(tape.get(), TapeBlock(kDataFlag, program));
+        AppendBlock(image, TapeBlock(kHeaderFlag, ProgramHeader(*loaderName, program)));
+        AppendBlock(image, TapeBlock(kDataFlag, program));
     }
     for (const TapeFile& file : files) {
-        AppendBlock(tape.get(), TapeBlock(kHeaderFlag, CodeHeader(file)));
-        AppendBlock(tape.get(), TapeBlock(kDataFlag, file.bytes));
+        AppendBlock(image, TapeBlock(kHeaderFlag, CodeHeader(file)));
+        AppendBlock(image, TapeBlock(kDataFlag, file.bytes));
     }
-    libspectrum_byte* buffer = nullptr;
-    std::size_t length = 0;
-    Check(libspectrum_tape_write(&buffer, &length, tape.get(), LIBSPECTRUM_ID_TAPE_TAP), "write the tape");
-    std::string image(reinterpret_cast<const char*>(buffer), length);
-    libspectrum_free(buffer);
     return image;
 }
 

@@ -37,7 +37,8 @@ std::string LoaderProgram(unsigned start);
 // A .tap image: for each file a standard header block (type CODE, name, length, start) and a data
 // block, as the Spectrum's SAVE writes them. With `loaderName`, a BASIC program of that name goes
 // first that starts itself at line 10 and loads the first file (LoaderProgram); the other files stay
-// on the tape for the game to load. Written by libspectrum. Throws MazeError if it fails.
+// on the tape for the game to load. The format is a plain sequence of blocks, each after its length, so
+// it is written here directly, the same way for the CLI and the web page.
 std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<std::string>& loaderName = {});
 
 }  // namespace zxmaze
