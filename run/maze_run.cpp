@@ -6,25 +6,9 @@
 #include "core/maze_error.hpp"
 #include "export/listing.hpp"
 #include "io/safe_file_writer.hpp"
-#include "run/growth_steps.hpp"
 #include "run/settings_intake.hpp"
 
 namespace zxmaze {
-
-std::string StepStatus(std::uint16_t maxNodeCount) { return "макс.количество узлов: " + std::to_string(maxNodeCount); }
-
-void GenerateMaze(MazeGenerator& generator, const RunInput& input, RunDisplay& display, std::uint64_t seed) {
-    generator.StartRun(seed);
-    display.ShowPicture(generator.Preview());
-    display.SetStatus("");
-
-    ReadSettings(input, generator.MutableSettings());
-
-    GrowthSteps steps(input, display);
-    generator.GrowMaze(steps);
-    display.SetStatus("Maximal volume of nodes: " + std::to_string(generator.State().MaxNodeCount));
-    generator.DecorateMaze();
-}
 
 void RunMaze(MazeGenerator& generator, const RunInput& input, RunDisplay& display, std::uint64_t seed) {
     GenerateMaze(generator, input, display, seed);
