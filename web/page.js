@@ -262,6 +262,7 @@ function download(kind) {
   } else if (kind === "tap") {
     request.loader = $("tap-loader").checked;
     request.org = $("tap-org").value;
+    if ($("data-label").value !== "") request.label = $("data-label").value;  // names the tape's files
     name = "maze.tap";
   }
   const file = page.engine.file(request);
