@@ -146,7 +146,8 @@ WebRun WebEngine::Run(const WebSettings& settings, std::uint64_t seed, bool step
 std::string WebEngine::Report() const {
     if (!hasRun_) return "";
     const GeneratorSettings& size = current_->Settings();
-    return FormatReportText(AnalyseMaze(current_->Grid(), current_->GridAfterGrowth(), size.LastX, size.LastY));
+    return FormatReportText(
+        AnalyseMaze(current_->Grid(), current_->GridAfterGrowth(), current_->Preview(), size.LastX, size.LastY));
 }
 
 WebFile WebEngine::File(const WebFileRequest& request) const {
@@ -236,8 +237,8 @@ std::vector<std::uint64_t> WebEngine::Search(const WebSettings& settings, std::u
         next_->SetRandomNodeMode(settings.randomNode);
         GenerateMaze(*next_, input, display, seed);
         const GeneratorSettings& size = next_->Settings();
-        const MazeReport report =
-            analyser.Analyse(next_->Grid(), next_->GridAfterGrowth(), size.LastX, size.LastY, filter.NeedsDiameter());
+        const MazeReport report = analyser.Analyse(next_->Grid(), next_->GridAfterGrowth(), next_->Preview(),
+                                                   size.LastX, size.LastY, filter.NeedsDiameter());
         if (filter.Accepts(FactValuesOf(report, seed, next_->State().MaxNodeCount))) matches.push_back(seed);
     }
     return matches;
