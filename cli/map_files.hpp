@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
-#include "cli/run_origin.hpp"
 #include "core/picture.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/run_origin.hpp"
 #include "tiled/tile_grid.hpp"
 #include "tiled/tmx_map_writer.hpp"
 

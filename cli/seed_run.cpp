@@ -28,8 +28,11 @@ bool GenerateAndWrite(MazeGenerator& generator, CliHost& host, RunWriter& writer
         return false;
     }
     const auto& settings = generator.Settings();
-    const FinishedMaze maze{generator.Grid(),    generator.GridAfterGrowth(),       settings.LastX,     settings.LastY,
-                            generator.Preview(), MadeBy(origin, settings, options), origin.ReportLine()};
+    const FinishedMaze maze{
+        generator.Grid(),    generator.GridAfterGrowth(),
+        settings.LastX,      settings.LastY,
+        generator.Preview(), MadeBy(origin, settings, options.randomNode, options.closeUnreachedHalls),
+        origin.ReportLine()};
     // The line keeps the seed the run reseeds with, as the window shows its runs; the records say
     // which run of the call it is when that seed alone does not make it.
     const std::string line = "seed " + std::to_string(seed) + ": " + host.Status();

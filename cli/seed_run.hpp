@@ -5,10 +5,10 @@
 
 #include "cli/cli_host.hpp"
 #include "cli/cli_options.hpp"
-#include "cli/run_origin.hpp"
 #include "cli/run_writer.hpp"
 #include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
+#include "run/run_origin.hpp"
 
 namespace zxmaze {
 

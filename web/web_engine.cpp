@@ -13,6 +13,7 @@
 #include "preview/picture_pixels.hpp"
 #include "report/fact_filter.hpp"
 #include "run/maze_run.hpp"
+#include "run/run_origin.hpp"
 
 namespace zxmaze {
 namespace {
@@ -91,13 +92,15 @@ std::string Bytes(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(
 
 // The run's data as zxmaze-cli makes it for these options: the bytes (compressed with ZX0 when
 // asked) and, where the format writes it, the listing.
-MazeData DataOf(const MazeGenerator& generator, const WebSettings& settings, const WebFileRequest& request,
-                bool bytes) {
+MazeData DataOf(const MazeGenerator& generator, const WebSettings& settings, std::uint64_t seed,
+                const WebFileRequest& request, bool bytes) {
     const GeneratorSettings& size = generator.Settings();
     MazeData data =
         MakeMazeData(generator.Grid(), size.LastX, size.LastY,
                      settings.halfByte ? FileCoding::HalfBytePerCell : FileCoding::BytePerCell, settings.codeTexts,
                      {.listing = request.format == "asm", .bytes = bytes, .objects = request.objects});
+    // Every run of the page is a first run: zxmaze-cli --seed makes it again.
+    data.madeBy = MadeBy({.seed = seed, .firstSeed = seed}, size, settings.randomNode, false);
     if (request.zx0 && data.bytes) {
         const std::string& raw = *data.bytes;
         data.bytes = Bytes(CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size())));
@@ -188,7 +191,7 @@ WebFile WebEngine::File(const WebFileRequest& request) const {
         }
     }
     const bool needsBytes = bin || tape || *format != DataFormat::Asm || request.zx0;
-    const MazeData data = DataOf(*current_, settings_, request, needsBytes);
+    const MazeData data = DataOf(*current_, settings_, seed_, request, needsBytes);
     if (bin) {
         file.bytes = *data.bytes;
     } else if (request.kind == "data") {

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/cli_options.hpp"
 #include "generator/settings.hpp"
 
 namespace zxmaze {
@@ -28,7 +27,9 @@ struct RunOrigin {
 
 // How a run was made, for the comment above its data: its seed, and the call that makes it again
 // with every setting as the run read it, "seed 101, run 2 of zxmaze-cli --seed 100 --count 2
-// --columns 40 ... --boxes 5" ("seed 100, made by zxmaze-cli --seed 100 ..." for a first run).
-std::string MadeBy(const RunOrigin& origin, const GeneratorSettings& settings, const CliOptions& options);
+// --columns 40 ... --boxes 5" ("seed 100, made by zxmaze-cli --seed 100 ..." for a first run). The CLI's
+// files and the web page's say it alike.
+std::string MadeBy(const RunOrigin& origin, const GeneratorSettings& settings, bool randomNode,
+                   bool closeUnreachedHalls);
 
 }  // namespace zxmaze

@@ -1,4 +1,4 @@
-#include "cli/run_origin.hpp"
+#include "run/run_origin.hpp"
 
 #include "core/settings_table.hpp"
 
@@ -48,7 +48,8 @@ std::string RunOrigin::ReportLine() const {
     return text.append(": made again by ").append(Arguments()).append(", as its last run\n");
 }
 
-std::string MadeBy(const RunOrigin& origin, const GeneratorSettings& settings, const CliOptions& options) {
+std::string MadeBy(const RunOrigin& origin, const GeneratorSettings& settings, bool randomNode,
+                   bool closeUnreachedHalls) {
     std::string text = "seed ";
     text += std::to_string(origin.seed);
     if (origin.carried) {
@@ -60,8 +61,8 @@ std::string MadeBy(const RunOrigin& origin, const GeneratorSettings& settings, c
     for (const SettingEntry& entry : kSettingTable) {
         text.append(" ").append(entry.option).append(" ").append(std::to_string(SettingValue(settings, entry.field)));
     }
-    if (options.randomNode) text += " --random-node";
-    if (options.closeUnreachedHalls) text += " --close-unreached-halls";
+    if (randomNode) text += " --random-node";
+    if (closeUnreachedHalls) text += " --close-unreached-halls";
     return text;
 }
 
