@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "report/fact_filter.hpp"
 
 namespace zxmaze {
 namespace {
@@ -114,6 +115,30 @@ TEST(CliDocumentation, HelpManPageCompletionAndReadmeNameTheSameOptions) {
     EXPECT_EQ(ManPageOptions(), help) << "packaging/zxmaze-cli.1";
     EXPECT_EQ(CompletionOptions(), help) << "packaging/zxmaze-cli.bash-completion";
     EXPECT_EQ(ReadmeOptions(), help) << "README.md";
+}
+
+// Each fact --report gives and --where compares has a line of its own in --help and the man page,
+// with the run line's name for max_nodes and where [x, y] counts from.
+TEST(CliDocumentation, HelpAndManPageExplainEveryFact) {
+    const auto section = [](const std::string& text, const std::string& from, const std::string& to) {
+        const std::size_t begin = text.find(from);
+        const std::size_t end = text.find(to, begin == std::string::npos ? 0 : begin + from.size());
+        EXPECT_NE(begin, std::string::npos) << from;
+        EXPECT_NE(end, std::string::npos) << to;
+        return begin == std::string::npos || end == std::string::npos ? std::string() : text.substr(begin, end - begin);
+    };
+    const std::string help = section(Help(), "\nFacts (", "\nExit status:");
+    const std::string man = section(ReadSource("packaging/zxmaze-cli.1"), "\n.SH FACTS\n", "\n.SH ");
+    std::vector<std::string> names = {"start", "exit"};
+    for (std::size_t fact = 0; fact < kFactCount; ++fact) names.emplace_back(FactName(static_cast<Fact>(fact)));
+    for (const std::string& name : names) {
+        EXPECT_TRUE(std::regex_search(help, std::regex("\n  ([a-z_]+, )?" + name + "[ ,]"))) << name;
+        EXPECT_TRUE(std::regex_search(man, std::regex("\n\\.BR? ([a-z_]+ \", \" )?" + name + "( |\n)"))) << name;
+    }
+    for (const std::string& text : {help, man}) {
+        EXPECT_NE(text.find("\"Maximal volume of nodes\""), std::string::npos);
+        EXPECT_NE(text.find("x counts columns from 0 at the left, y rows"), std::string::npos);
+    }
 }
 
 TEST(CliHelp, FitsEightyColumnsInItsGroupsAndEndsWithTheExitStatus) {
