@@ -256,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Generated, Z80Mazes, ::testing::Combine(::testing::Valu
 
 class Z80Limits : public ::testing::TestWithParam<Unpacker> {};
 
-// What the README promises: the size, and the T-states per byte written on the default maze
+// What docs/game-data.md promises: the size, and the T-states per byte written on the default maze
 // (the total of the call over the bytes it writes).
 TEST_P(Z80Limits, SizeAndSpeedOnTheDefaultMaze) {
     if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";

@@ -90,7 +90,7 @@ TEST_P(TapeRomLoad, RomLoadsTheMazeWithTheLoader) {
 INSTANTIATE_TEST_SUITE_P(Mazes, TapeRomLoad, ::testing::ValuesIn(kLoadCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
-// What README tells a user without --loader, held to the ROM: the largest maze at 49152 loaded by
+// What docs/game-data.md tells a user without --loader, held to the ROM: the largest maze at 49152 loaded by
 // LOAD "" CODE alone runs over the machine stack below RAMTOP (65367 at power on) and the machine
 // crashes; CLEAR 49151 first, and it loads.
 TEST(TapeRomLoad, WithoutTheLoaderTheTopOfMemoryNeedsClearFirst) {

@@ -744,11 +744,11 @@ TEST(LabelsRefused, SdccLibrarySymbolWouldBeTakenForTheFunction) {
     EXPECT_EQ(owner, "_strlen") << "the module that defines _strlen";
 }
 
-// The README's C examples, each block split into its files at the comments that name them
+// The C examples of docs/game-data.md, each block split into its files at the comments that name them
 // ("/* game.c: ..."), built with the headers they name: level.h of one maze, levels.h of a compressed
 // pack, both labelled level. gcc and clang as strict as for the headers, and sdcc -mz80.
-TEST(ReadmeExamples, EveryCExampleBuilds) {
-    const std::string readme = ReadFile(std::filesystem::path(ZXMAZE_SOURCE_DIR) / "README.md");
+TEST(DocumentedExamples, EveryCExampleBuilds) {
+    const std::string page = ReadFile(std::filesystem::path(ZXMAZE_SOURCE_DIR) / "docs" / "game-data.md");
     const MazeData maze = SmallMaze();
     MazeData packed = maze;
     const std::string raw = maze.bytes.value();
@@ -757,9 +757,9 @@ TEST(ReadmeExamples, EveryCExampleBuilds) {
     packed.packed = true;
     const DataFileOptions options{.format = DataFormat::C, .label = "level", .labelled = true};
     int blocks = 0;
-    for (std::size_t at = readme.find("```c\n"); at != std::string::npos; at = readme.find("```c\n", at)) {
+    for (std::size_t at = page.find("```c\n"); at != std::string::npos; at = page.find("```c\n", at)) {
         at += 5;
-        const std::string block = readme.substr(at, readme.find("```", at) - at);
+        const std::string block = page.substr(at, page.find("```", at) - at);
         TempDir dir;
         WriteFile(dir.Path() / "level.h", FormatMazeFile(options, maze));
         WriteFile(dir.Path() / "levels.h", FormatPackFile(options, {packed, packed}));
