@@ -14,7 +14,6 @@ namespace zxmaze {
 // accepts in seed order through `writer`, numbered from 1, until --find of them. The output is the
 // same for any number of threads. On a terminal, stderr shows how far it got. Returns the exit
 // status.
-int SearchSeeds(const CliOptions& options, CliHost& host, RunWriter& writer, std::uint64_t firstSeed,
-                std::ostream& err);
+int RunSearch(const CliOptions& options, CliHost& host, RunWriter& writer, std::uint64_t firstSeed, std::ostream& err);
 
 }  // namespace zxmaze
