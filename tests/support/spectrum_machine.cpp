@@ -32,6 +32,7 @@ struct SpectrumMachine::State {
     bool playing = false;
     std::uint64_t nextEdge = 0;  // when the EAR level next changes
     bool ear = false;
+    std::uint8_t border = 7;
 
     // Moves the tape on to T-state `time`, changing the EAR level at each edge passed.
     void PlayUntil(std::uint64_t time) {
@@ -72,7 +73,10 @@ Z80EX_BYTE ReadPort(Z80EX_CONTEXT* cpu, Z80EX_WORD port, void* data) {
     return static_cast<Z80EX_BYTE>(0xBF | (state->ear ? 0x40 : 0));
 }
 
-void WritePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
+// Port 0xFE (any even port): the border's colour in bits 0-2.
+void WritePort(Z80EX_CONTEXT*, Z80EX_WORD port, Z80EX_BYTE value, void* data) {
+    if (!(port & 1)) static_cast<SpectrumMachine::State*>(data)->border = value & 7;
+}
 Z80EX_BYTE ReadInterruptVector(Z80EX_CONTEXT*, void*) { return 0xFF; }
 
 }  // namespace
@@ -121,6 +125,13 @@ bool SpectrumMachine::TapePlaying() const { return state_->playing; }
 
 std::uint8_t SpectrumMachine::Peek(std::uint16_t address) const { return state_->memory[address]; }
 
+void SpectrumMachine::Poke(std::uint16_t address, const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::size_t at = (address + i) & 0xFFFF;
+        if (at >= kRamStart) state_->memory[at] = static_cast<std::uint8_t>(bytes[i]);
+    }
+}
+
 std::string SpectrumMachine::Bytes(std::uint16_t address, std::size_t length) const {
     std::string bytes;
     for (std::size_t i = 0; i < length; ++i) bytes += static_cast<char>(state_->memory[(address + i) & 0xFFFF]);
@@ -155,5 +166,35 @@ std::string SpectrumMachine::ScreenRow(int row) const {
 }
 
 std::uint64_t SpectrumMachine::TStates() const { return state_->now; }
+
+std::vector<std::uint8_t> SpectrumMachine::PictureRgb() const {
+    // Colours 0-7 (black, blue, red, magenta, green, cyan, yellow, white) at two brightnesses.
+    const auto rgb = [](unsigned colour, bool bright) {
+        const std::uint8_t on = bright ? 0xFF : 0xD7;
+        return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(colour & 2 ? on : 0),
+                                           static_cast<std::uint8_t>(colour & 4 ? on : 0),
+                                           static_cast<std::uint8_t>(colour & 1 ? on : 0)};
+    };
+    const auto& memory = state_->memory;
+    std::vector<std::uint8_t> picture;
+    picture.reserve(static_cast<std::size_t>(kPictureWidth * kPictureHeight * 3));
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int sx = x - kBorder;
+            const int sy = y - kBorder;
+            std::array<std::uint8_t, 3> pixel = rgb(state_->border, false);
+            if (sx >= 0 && sx < 256 && sy >= 0 && sy < 192) {
+                // Pixel rows: thirds of 2048 bytes, rows of a character 256 apart, character rows 32.
+                const auto pixels = memory[static_cast<std::size_t>(kScreen + (sy / 64) * 2048 + (sy % 8) * 256 +
+                                                                    (sy / 8 % 8) * 32 + sx / 8)];
+                const auto attribute = memory[static_cast<std::size_t>(kScreen + 6144 + (sy / 8) * 32 + sx / 8)];
+                const bool ink = (pixels >> (7 - sx % 8)) & 1;
+                pixel = rgb(ink ? attribute & 7U : attribute >> 3U & 7U, (attribute & 0x40) != 0);
+            }
+            picture.insert(picture.end(), pixel.begin(), pixel.end());
+        }
+    }
+    return picture;
+}
 
 }  // namespace zxmaze::testing

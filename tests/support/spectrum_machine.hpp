@@ -2,11 +2,12 @@
 
 // A 48K ZX Spectrum for the tests, as far as loading from tape needs one: the Z80 (libz80ex), a
 // ROM image, 48K of RAM, the 50 Hz interrupt, the keyboard as the ROM's own key buffer, and the
-// EAR input played from a tape image's edges (libspectrum). No screen timing or contention: the
-// ROM's tape routine counts only its own T-states.
+// EAR input played from a tape image's edges (libspectrum), the border's colour. No screen timing
+// or contention: the ROM's tape routine counts only its own T-states.
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace zxmaze::testing {
 
@@ -28,11 +29,19 @@ public:
     bool TapePlaying() const;
 
     std::uint8_t Peek(std::uint16_t address) const;
+    // Puts `bytes` into RAM from `address` (the ROM stays as it is).
+    void Poke(std::uint16_t address, const std::string& bytes);
     std::string Bytes(std::uint16_t address, std::size_t length) const;
     // Text row `row` (0-23) of the screen, read back through the ROM's character set; '?' where a
     // cell holds no character of it.
     std::string ScreenRow(int row) const;
     std::uint64_t TStates() const;
+    // The picture the machine shows: the 256 x 192 screen inside a border of kBorder pixels, as
+    // RGB triples, rows from the top (FLASH shown in its first phase).
+    static constexpr int kBorder = 32;
+    static constexpr int kPictureWidth = 256 + 2 * kBorder;
+    static constexpr int kPictureHeight = 192 + 2 * kBorder;
+    std::vector<std::uint8_t> PictureRgb() const;
 
     // The machine's memory, processor and tape, known only to the emulation's own file.
     struct State;
