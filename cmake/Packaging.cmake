@@ -39,7 +39,7 @@ install(FILES ${ZXMAZE_PACKAGING_DIR}/zxmaze-cli.1.gz DESTINATION ${CMAKE_INSTAL
 install(FILES packaging/zxmaze-cli.bash-completion RENAME zxmaze-cli
   DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions COMPONENT cli)
 # The Z80 routine that unpacks --compress zx0 data, for games to include.
-install(FILES data/dzx0.asm data/dzx0_fast.asm data/dzx0_sdcc.s DESTINATION ${CMAKE_INSTALL_DATADIR}/zxmaze COMPONENT cli)
+install(FILES data/dzx0.asm data/dzx0_fast.asm data/dzx0_sdcc.s data/dzx0.h data/crt0_spectrum.s data/viewer.asm DESTINATION ${CMAKE_INSTALL_DATADIR}/zxmaze COMPONENT cli)
 zxmaze_install_docs(cli zxmaze-cli)
 
 if(TARGET zxmaze)
