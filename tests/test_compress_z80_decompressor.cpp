@@ -12,6 +12,7 @@
 #include <iterator>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <random>
 #include <regex>
 #include <sstream>
@@ -41,12 +42,15 @@ struct Unpacker {
     bool modifiesItself;
     std::size_t maxBytes;
     double maxTStatesPerByte;  // on the default maze
+    // Unpacking into contended memory: the default maze at 16384, a 32 x 24 maze into the attributes.
+    double maxContendedTStatesPerByte;
+    double maxAttributeTStatesPerByte;
 };
 
 // Their bytes and T-states per byte of output are exact counts, so the limits are sharp: a change
 // that makes a routine larger or slower than this must move the limit on purpose.
-constexpr Unpacker kSmall{"dzx0", "dzx0.asm", "dzx0", false, 69, 69.0};
-constexpr Unpacker kFast{"dzx0_fast", "dzx0_fast.asm", "dzx0_fast", true, 271, 55.0};
+constexpr Unpacker kSmall{"dzx0", "dzx0.asm", "dzx0", false, 69, 69.0, 73.0, 77.0};
+constexpr Unpacker kFast{"dzx0_fast", "dzx0_fast.asm", "dzx0_fast", true, 271, 55.0, 58.0, 60.5};
 
 void PrintTo(const Unpacker& unpacker, std::ostream* out) { *out << unpacker.name; }
 
@@ -90,15 +94,63 @@ const Routine& Assembled(const Unpacker& unpacker) {
     return routines.emplace(unpacker.file, routine).first->second;
 }
 
+// A 48K Spectrum's contended memory (16384-32767): while the ULA fetches the screen, an access
+// there waits 6, 5, 4, 3, 2, 1, 0 or 0 T-states by where it falls in each 8 of the 128 T-states of a
+// line of pixels (224 T-states a line); a frame takes 69,888 T-states, and the first such
+// access waits at T-state 14,335 after the interrupt.
+constexpr std::uint64_t kFrameTStates = 69888;
+constexpr std::uint64_t kFirstContended = 14335;
+
+bool Contended(std::uint16_t address) { return address >= 0x4000 && address < 0x8000; }
+
+unsigned ContentionDelay(std::uint64_t time) {
+    static const unsigned pattern[8] = {6, 5, 4, 3, 2, 1, 0, 0};
+    const std::uint64_t inFrame = time % kFrameTStates;
+    if (inFrame < kFirstContended || inFrame >= kFirstContended + 192 * 224) return 0;
+    const std::uint64_t inLine = (inFrame - kFirstContended) % 224;
+    return inLine < 128 ? pattern[inLine % 8] : 0;
+}
+
 struct Machine {
     std::array<std::uint8_t, 65536> memory{};
+    // With contention, the time (from a frame's start) at the start of the instruction being run,
+    // and the end of its last write to contended memory.
+    bool contended = false;
+    std::uint64_t instructionStart = 0;
+    std::optional<std::uint64_t> contendedWriteEnd;
 };
 
-Z80EX_BYTE ReadMemory(Z80EX_CONTEXT*, Z80EX_WORD address, int, void* machine) {
-    return static_cast<Machine*>(machine)->memory[address];
+// The wait of an access to contended memory at the current T-state of the instruction; the access's end.
+std::uint64_t Contend(Z80EX_CONTEXT* cpu, const Machine& machine) {
+    const std::uint64_t time = machine.instructionStart + static_cast<std::uint64_t>(z80ex_op_tstate(cpu));
+    const unsigned delay = ContentionDelay(time);
+    if (delay != 0) z80ex_w_states(cpu, delay);
+    return time + delay + 3;
 }
-void WriteMemory(Z80EX_CONTEXT*, Z80EX_WORD address, Z80EX_BYTE value, void* machine) {
-    static_cast<Machine*>(machine)->memory[address] = value;
+
+Z80EX_BYTE ReadMemory(Z80EX_CONTEXT* cpu, Z80EX_WORD address, int, void* data) {
+    auto& machine = *static_cast<Machine*>(data);
+    if (machine.contended && Contended(address)) Contend(cpu, machine);
+    return machine.memory[address];
+}
+void WriteMemory(Z80EX_CONTEXT* cpu, Z80EX_WORD address, Z80EX_BYTE value, void* data) {
+    auto& machine = *static_cast<Machine*>(data);
+    if (machine.contended && Contended(address)) machine.contendedWriteEnd = Contend(cpu, machine);
+    machine.memory[address] = value;
+}
+
+// What z80ex cannot see: LDI and LDIR keep the address they wrote on the bus for 2 more T-states
+// (and LDIR, when it repeats, for 5 more), and the ULA holds each of them up as it does an access.
+// The extra wait after an instruction that wrote to contended memory at `writeEnd`.
+std::uint64_t BlockCopyWait(std::uint64_t writeEnd, bool repeats) {
+    std::uint64_t time = writeEnd;
+    std::uint64_t wait = 0;
+    for (int cycle = 0; cycle < (repeats ? 7 : 2); ++cycle) {
+        const unsigned delay = ContentionDelay(time);
+        wait += delay;
+        time += delay + 1;
+    }
+    return wait;
 }
 Z80EX_BYTE ReadPort(Z80EX_CONTEXT*, Z80EX_WORD, void*) { return 0xFF; }
 void WritePort(Z80EX_CONTEXT*, Z80EX_WORD, Z80EX_BYTE, void*) {}
@@ -117,10 +169,28 @@ struct RunResult {
     long tStates = 0;
 };
 
+// Runs one step of z80ex (an instruction, or the prefix before one) from `time`; its T-states, with
+// the waits of contended memory when the machine has them.
+long Step(Z80EX_CONTEXT* cpu, Machine& machine, std::uint64_t time) {
+    const auto pc = static_cast<std::uint16_t>(z80ex_get_reg(cpu, regPC));
+    // LDI or LDIR: ED A0 or ED B0, of which z80ex runs the prefix as a step of its own.
+    const bool blockCopy = z80ex_last_op_type(cpu) == 0xED && (machine.memory[pc] | 0x10) == 0xB0;
+    machine.instructionStart = time;
+    machine.contendedWriteEnd.reset();
+    long tStates = z80ex_step(cpu);
+    if (blockCopy && machine.contendedWriteEnd) {
+        const bool repeats = z80ex_get_reg(cpu, regPC) == static_cast<std::uint16_t>(pc - 1);
+        tStates += static_cast<long>(BlockCopyWait(*machine.contendedWriteEnd, repeats));
+    }
+    return tStates;
+}
+
 // Places the routine, the stream just below it and a return address on the stack, and runs until
 // the routine returns (or gives up after far more T-states than any stream needs).
-RunResult RunRoutine(const Unpacker& unpacker, const Bytes& stream, std::size_t size) {
+RunResult RunRoutine(const Unpacker& unpacker, const Bytes& stream, std::size_t size, std::uint16_t destination = kDestination,
+                     bool contended = false) {
     auto machine = std::make_unique<Machine>();
+    machine->contended = contended;
     machine->memory.fill(kUntouched);
     const Routine& routine = Assembled(unpacker);
     std::copy(routine.bytes.begin(), routine.bytes.end(), machine->memory.begin() + kRoutine);
@@ -135,17 +205,17 @@ RunResult RunRoutine(const Unpacker& unpacker, const Bytes& stream, std::size_t 
     z80ex_set_reg(cpu, regPC, routine.entry);
     z80ex_set_reg(cpu, regSP, kStackTop - 2);
     z80ex_set_reg(cpu, regHL, streamStart);
-    z80ex_set_reg(cpu, regDE, kDestination);
+    z80ex_set_reg(cpu, regDE, destination);
     RunResult result;
     while (z80ex_get_reg(cpu, regPC) != kReturn && result.tStates < 2000L * 65536) {
-        result.tStates += z80ex_step(cpu);
+        result.tStates += Step(cpu, *machine, static_cast<std::uint64_t>(result.tStates));
     }
     result.stackPointer = z80ex_get_reg(cpu, regSP);
     z80ex_destroy(cpu);
 
-    result.written.assign(machine->memory.begin() + kDestination, machine->memory.begin() + kDestination + size);
+    result.written.assign(machine->memory.begin() + destination, machine->memory.begin() + destination + size);
     const std::size_t routineEnd = kRoutine + routine.bytes.size();
-    for (std::size_t address = kDestination + size; address < kStackTop - 8; ++address) {
+    for (std::size_t address = destination + size; address < kStackTop - 8; ++address) {
         const bool ownCode = address >= kRoutine && address < routineEnd;
         if (ownCode && unpacker.modifiesItself) continue;
         if (machine->memory[address] != before[address]) result.elsewhereUntouched = false;
@@ -272,6 +342,75 @@ TEST_P(Z80Limits, SizeAndSpeedOnTheDefaultMaze) {
 
 INSTANTIATE_TEST_SUITE_P(Routines, Z80Limits, ::testing::Values(kSmall, kFast),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// The contention model against the 48K's timing: LD A,(HL) takes 7 T-states (4 to fetch, 3 to
+// read), 6 more when the read falls on the first contended T-state of a frame, none 6 T-states
+// later; LDIR repeating into the screen waits on its write and on each of its 7 T-states after.
+TEST(Z80Contention, WaitsAsTheUlaHoldsTheProcessor) {
+    struct Timing {
+        std::uint64_t start;
+        std::vector<std::uint8_t> code;
+        long tStates;
+    };
+    const Timing timings[] = {
+        {kFirstContended - 4, {0x7E}, 13},
+        {kFirstContended + 2, {0x7E}, 7},
+        {kFirstContended - 100, {0x7E}, 7},
+        {kFirstContended + 192 * 224, {0x7E}, 7},
+        // LDIR from 0x8000 to 0x4000 that repeats: fetches 8, the read 3, the write at 14,335
+        // waits 6 and ends at 14,344, then 7 cycles of 1 T-state from there wait 5, 0, 6, 0, 6,
+        // 0, 6 (at 9, 15, 16, 23, 24, 31, 32 T-states into the line).
+        {kFirstContended - 11, {0xED, 0xB0}, 21 + 6 + 23},
+    };
+    for (const Timing& step : timings) {
+        auto machine = std::make_unique<Machine>();
+        machine->contended = true;
+        std::copy(step.code.begin(), step.code.end(), machine->memory.begin() + 0x9000);
+        Z80EX_CONTEXT* cpu = NewCpu(*machine);
+        z80ex_set_reg(cpu, regPC, 0x9000);
+        z80ex_set_reg(cpu, regHL, step.code.size() == 1 ? 0x4000 : 0x8000);
+        z80ex_set_reg(cpu, regDE, 0x4000);
+        z80ex_set_reg(cpu, regBC, 2);
+        long tStates = 0;
+        do {
+            tStates += Step(cpu, *machine, step.start + static_cast<std::uint64_t>(tStates));
+        } while (z80ex_last_op_type(cpu) != 0);
+        z80ex_destroy(cpu);
+        EXPECT_EQ(tStates, step.tStates) << "from T-state " << step.start;
+    }
+}
+
+// What the unpackers' table gives beside the speed in plain memory: unpacking into contended
+// memory, the default maze from 16384 (its 8,192 bytes cover the screen and 1,280 bytes after it)
+// and a 32 x 24 maze straight into the attributes, started just after an interrupt (as after a
+// HALT), against the same into 32768.
+TEST_P(Z80Limits, SpeedIntoContendedMemory) {
+    if (!HaveTool("pasmo")) GTEST_SKIP() << "pasmo is not installed (the test command installs it)";
+    const Unpacker& unpacker = GetParam();
+    struct Target {
+        const char* name;
+        Bytes data;
+        std::uint16_t destination;
+        double maxTStatesPerByte;
+    };
+    const Target targets[] = {
+        {"default_maze_at_16384", MazeBytes(Mazes().front(), kDefaultMazeSeed), 0x4000, unpacker.maxContendedTStatesPerByte},
+        {"32x24_into_the_attributes", MazeBytes({"32x24", 32, 24, false, false, {}}, kDefaultMazeSeed), 0x5800,
+         unpacker.maxAttributeTStatesPerByte}};
+    for (const Target& target : targets) {
+        const Bytes stream = CompressZx0(target.data);
+        const RunResult plain = RunRoutine(unpacker, stream, target.data.size(), 0x8000);
+        const RunResult contended = RunRoutine(unpacker, stream, target.data.size(), target.destination, true);
+        EXPECT_EQ(contended.written, target.data) << target.name;
+        const double size = static_cast<double>(target.data.size());
+        const double perByte = static_cast<double>(contended.tStates) / size;
+        EXPECT_GT(contended.tStates, plain.tStates) << target.name;
+        EXPECT_LE(perByte, target.maxTStatesPerByte) << target.name;
+        RecordProperty(std::string(target.name) + "_t_states_per_byte_x100", static_cast<int>(perByte * 100));
+        RecordProperty(std::string(target.name) + "_plain_t_states_per_byte_x100",
+                       static_cast<int>(static_cast<double>(plain.tStates) / size * 100));
+    }
+}
 
 std::size_t HeaderSize(const char* file) {
     std::ifstream in(DataFile(file));
