@@ -1,4 +1,4 @@
-// README's recipe for a C game on the Spectrum, built and run: zxmaze-cli writes a compressed pack
+// The recipe of docs/game-data.md for a C program on the Spectrum, built and run: zxmaze-cli writes a compressed pack
 // as a C header, sdcc builds a program (data/crt0_spectrum.s first, the code at 32768,
 // data/dzx0.h's unpacker), makebin turns it into the bytes to load, and on a 48K Spectrum running a
 // real ROM (OpenSE BASIC), started by RANDOMIZE USR 32768, it unpacks a level and paints its cells
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "support/cli_call.hpp"
@@ -34,34 +35,17 @@ bool RunTool(const TempDir& dir, const std::string& command) {
     return false;
 }
 
-// The program of the recipe, as README shows it: the second level of the pack, painted in the
-// viewer's colours.
-const char* const kGame = R"(/* game.c: paints level 2 of levels.h in the attributes, a colour per kind of cell */
-#include "dzx0.h"
-#define LEVEL_IMPLEMENTATION /* this file holds the levels */
-#include "levels.h"
-
-static unsigned char room[LEVEL_MAX_SIZE];
-
-static unsigned char colour(unsigned char cell)
-{
-    if (cell == LEVEL_CODE_CORRIDOR) return 0x78; /* bright white */
-    if (cell == LEVEL_CODE_WALL1) return 0x08;    /* blue */
-    if (cell == LEVEL_CODE_PILLAR) return 0x38;   /* white (grey) */
-    if (cell == LEVEL_CODE_WALL2) return 0x00;    /* black */
-    if (cell == LEVEL_CODE_ENEMY) return 0x50;    /* bright red */
-    return 0x70;                                  /* bright yellow: a box */
+// The program of the recipe: the C block of docs/game-data.md that starts with `name`'s comment.
+std::string DocumentedProgram(const std::string& name) {
+    const std::string page = ReadFile(std::filesystem::path(ZXMAZE_SOURCE_DIR) / "docs" / "game-data.md");
+    const std::size_t start = page.find("```c\n/* " + name + ":");
+    if (start == std::string::npos) {
+        ADD_FAILURE() << "no C block of " << name << " in docs/game-data.md";
+        return {};
+    }
+    const std::size_t code = start + 5;
+    return page.substr(code, page.find("```", code) - code);
 }
-
-int main(void)
-{
-    unsigned char *attribute = (unsigned char *)0x5800;
-    unsigned int i;
-    dzx0(level_table[1], room);
-    for (i = 0; i < LEVEL_SIZE; ++i) attribute[i] = colour(room[i]);
-    return 0;
-}
-)";
 
 class SpectrumCProgram : public ::testing::TestWithParam<const char*> {};
 
@@ -75,14 +59,14 @@ TEST_P(SpectrumCProgram, UnpacksALevelIntoTheAttributes) {
     const CliCall raw = RunCliIn(dir.Path(), {"--seed", "7", "--columns", "32", "--rows", "24", "--count", "4", "--bin",
                                               "raw{n}.bin", "--output", "level{n}.txt"});
     ASSERT_EQ(raw.status, 0) << raw.err;
-    WriteFile(dir.Path() / "game.c", kGame);
+    WriteFile(dir.Path() / "show_level.c", DocumentedProgram("show_level.c"));
     const std::string sdcc = std::string("sdcc -mz80 ") + GetParam();
     ASSERT_TRUE(RunTool(dir, "sdasz80 -o crt0_spectrum.rel '" + DataFile("crt0_spectrum.s") +
                                  "' && sdasz80 -o dzx0_sdcc.rel '" + DataFile("dzx0_sdcc.s") + "' && " + sdcc +
-                                 " -I '" + ZXMAZE_DATA_DIR + "' -c game.c && " + sdcc +
-                                 " --no-std-crt0 --code-loc 32768 --data-loc 0 crt0_spectrum.rel game.rel "
-                                 "dzx0_sdcc.rel -o game.ihx && makebin -p -s 65536 -o 32768 game.ihx game.bin"));
-    const std::string program = ReadFile(dir.Path() / "game.bin");
+                                 " -I '" + ZXMAZE_DATA_DIR + "' -c show_level.c && " + sdcc +
+                                 " --no-std-crt0 --code-loc 32768 --data-loc 0 crt0_spectrum.rel show_level.rel "
+                                 "dzx0_sdcc.rel -o show_level.ihx && makebin -p -s 65536 -o 32768 show_level.ihx show_level.bin"));
+    const std::string program = ReadFile(dir.Path() / "show_level.bin");
     ASSERT_GT(program.size(), 768U);  // the four packed levels are in it
 
     auto machine = std::make_unique<SpectrumMachine>(ReadFile(kRom));

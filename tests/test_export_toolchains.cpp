@@ -777,12 +777,14 @@ TEST(DocumentedExamples, EveryCExampleBuilds) {
             WriteFile(dir.Path() / name, text);
             sources += " " + name;
         }
+        // dzx0.h from where it is installed from.
+        const std::string include = " -I '" + (std::filesystem::path(ZXMAZE_SOURCE_DIR) / "data").string() + "'";
         std::string sdcc;
-        for (const auto& [name, text] : files) sdcc += " && sdcc -mz80 -c " + name;
+        for (const auto& [name, text] : files) sdcc += " && sdcc -mz80" + include + " -c " + name;
         EXPECT_TRUE(RunTool(dir,
-                            "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror -c" + sources +
-                                " && clang -std=c99 -Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror -c" +
-                                sources + sdcc,
+                            "gcc -std=c99 -Wall -Wextra -Wpedantic -Werror" + include + " -c" + sources +
+                                " && clang -std=c99 -Wall -Wextra -Wpedantic -Wmissing-variable-declarations -Werror" +
+                                include + " -c" + sources + sdcc,
                             "log"))
             << block;
         ++blocks;
