@@ -28,4 +28,10 @@ constexpr Rgb ColourOf(CellCode code) {
     return {0, 0, 255};
 }
 
+// The marks of a level picture (level_pixels.hpp), in colours no element has: the start cell
+// green, the exit cell magenta, the path between them orange.
+inline constexpr Rgb kStartColour{0, 176, 0};
+inline constexpr Rgb kExitColour{255, 0, 255};
+inline constexpr Rgb kPathColour{255, 128, 0};
+
 }  // namespace zxmaze

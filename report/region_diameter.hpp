@@ -6,14 +6,11 @@
 #include <optional>
 #include <vector>
 
+#include "core/cell_place.hpp"
+
 namespace zxmaze {
 
 class OpenCellSearch;
-
-struct CellPlace {
-    int x = -1;  // -1: no cell
-    int y = -1;
-};
 
 // The longest shortest path of one region, in steps, and the pair of cells it joins.
 struct RegionDiameter {
