@@ -11,6 +11,7 @@
 #include "cli/message_text.hpp"
 #include "core/maze_error.hpp"
 #include "export/data_label.hpp"
+#include "preview/level_pixels.hpp"
 
 namespace zxmaze {
 namespace {
@@ -26,6 +27,8 @@ struct RawTexts {
     std::string seed;
     std::string count = "1";
     std::string png;
+    std::string levelPng;
+    std::string cellSize = "8";
     std::string bin;
     std::string report;
     std::string compress;
@@ -172,6 +175,15 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
     text("-o,--output", options.output, "The listing file; {n} becomes the run number (default labirint.txt)", "PATH",
          "Output");
     text("--png", raw.png, "Also the 600 x 600 picture as PNG; {n} as for --output (default: none)", "PATH", "Output");
+    text("--level-png", raw.levelPng,
+         "Also a picture of the maze alone, for reviewing the level: --cell-size pixels a cell, the start green, "
+         "the exit magenta (the report's start and exit) and a shortest path between them orange; {n} as for "
+         "--output (default: none)",
+         "PATH", "Output");
+    text("--cell-size", raw.cellSize,
+         "Pixels a side of each cell in --level-png, " + std::to_string(kLeastLevelCellPixels) + "-" +
+             std::to_string(kMostLevelCellPixels) + " (default 8)",
+         "N", "Output");
     text("--bin", raw.bin,
          "Also the bytes the listing assembles to; every code text must then be hexadecimal; {n} as for --output "
          "(default: none)",
@@ -367,6 +379,20 @@ std::optional<std::uint64_t> ParseAddress(const std::string& text) {
     return value;
 }
 
+// --level-png and its --cell-size: an empty text when they are fine, else the usage error.
+std::string ConvertLevelPicture(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
+    if (app.count("--level-png") == 0) return app.count("--cell-size") > 0 ? "--cell-size needs --level-png" : "";
+    options.levelPng = Unwrap(raw.levelPng);
+    const std::string text = Unwrap(raw.cellSize);
+    const auto pixels = ParseUnsigned(text);
+    if (!pixels || *pixels < std::uint64_t{kLeastLevelCellPixels} || *pixels > std::uint64_t{kMostLevelCellPixels}) {
+        return "--cell-size takes a number of pixels from " + std::to_string(kLeastLevelCellPixels) + " to " +
+               std::to_string(kMostLevelCellPixels) + ", not '" + text + "'";
+    }
+    options.levelCellPixels = static_cast<int>(*pixels);
+    return "";
+}
+
 // The game-data options: an empty text when they are fine, else the usage error.
 std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
     const std::string format = Unwrap(raw.format);
@@ -444,6 +470,8 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     options.count = *count;
     if (app.count("--png") > 0) options.png = Unwrap(raw.png);
     if (app.count("--bin") > 0) options.bin = Unwrap(raw.bin);
+    if (const std::string problem = ConvertLevelPicture(app, raw, options); !problem.empty())
+        return UsageError(problem);
     if (app.count("--tmx") > 0) options.tmx = Unwrap(raw.tmx);
     if (app.count("--from-tmx") > 0) {
         options.fromTmx = Unwrap(raw.fromTmx);

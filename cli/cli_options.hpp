@@ -29,6 +29,9 @@ struct CliOptions {
     bool fresh = false;
     std::string output = "labirint.txt";
     std::optional<std::string> png;
+    // The level picture: the maze alone, `levelCellPixels` a cell, start, exit and path marked.
+    std::optional<std::string> levelPng;
+    int levelCellPixels = 8;
     std::optional<std::string> bin;
     std::optional<std::string> tmx;      // a Tiled map of each run
     std::optional<std::string> fromTmx;  // a Tiled map to take the maze from instead of generating

@@ -83,12 +83,13 @@ bool DataOutputs::NeedsBytes() const {
 
 bool DataOutputs::TapeOnce() const { return options_.tap && options_.tap->find("{n}") == std::string::npos; }
 
-RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY,
-                              const std::string& madeBy) {
+RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy,
+                              const LevelEnds& ends) {
     MazeData data = MakeMazeData(
         grid, lastX, lastY, host_.Coding(), options_.codeTexts,
         {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(), .objects = options_.objects});
     data.madeBy = madeBy;
+    data.ends = ends;
     // --compress stores the ZX0 stream wherever the bytes go: --bin, the tape, the pack and the
     // labelled formats (whose constants then give both sizes). The unlabelled asm listing stays
     // the window's.

@@ -38,7 +38,9 @@ public:
     // The files of one run's finished maze; the pack and the tape of every run keep their part.
     // Throws MazeError when a compressed tape file would not fit in memory from --org.
     // `madeBy` goes in a comment above the maze's data in a labelled file and the pack.
-    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy);
+    // `ends` are the level's start and exit (the report's), which --objects writes as constants.
+    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy,
+                     const LevelEnds& ends);
     // What holds every run, written after the last one: the pack (kept on disk while the runs are
     // made, see PackSpool) and a tape named without {n}.
     PackSpool& Pack();

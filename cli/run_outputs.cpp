@@ -107,6 +107,7 @@ const char* KindName(OutputKind kind) {
     switch (kind) {
         case OutputKind::Listing: return "listing";
         case OutputKind::Picture: return "picture";
+        case OutputKind::LevelPicture: return "level picture";
         case OutputKind::Binary: return "binary";
         case OutputKind::Tape: return "tape";
         case OutputKind::Pack: return "pack";

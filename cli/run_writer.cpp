@@ -11,7 +11,9 @@
 #include "cli/standard_output.hpp"
 #include "core/maze_error.hpp"
 #include "io/safe_file_writer.hpp"
+#include "preview/png_encoder.hpp"
 #include "report/maze_report.hpp"
+#include "run/level_picture.hpp"
 #include "tiled/map_names.hpp"
 #include "tiled/tileset_image.hpp"
 
@@ -24,6 +26,7 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
     // A search writes the listing only when --output asks for it.
     if (options.writeListing) outputs.push_back({OutputKind::Listing, "--output", options.output});
     if (options.png) outputs.push_back({OutputKind::Picture, "--png", *options.png});
+    if (options.levelPng) outputs.push_back({OutputKind::LevelPicture, "--level-png", *options.levelPng});
     if (options.bin) outputs.push_back({OutputKind::Binary, "--bin", *options.bin});
     if (options.tap) outputs.push_back({OutputKind::Tape, "--tap", *options.tap, tapeOnce});
     if (options.pack) outputs.push_back({OutputKind::Pack, "--pack", *options.pack, true});
@@ -96,9 +99,13 @@ RunWriter::RunWriter(const CliOptions& options, const CliHost& host, std::ostrea
 
 bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std::string& line,
                           const std::string& jsonHead, const std::function<std::string()>& map) {
+    // The facts, when the report, the level picture or the data's start and exit need them.
+    const bool facts = options_.report != CliOptions::Report::None || options_.levelPng || options_.objects;
+    MazeReport report;
+    if (facts) report = AnalyseMaze(maze.grid, maze.grown, maze.picture, maze.lastX, maze.lastY);
     RunFiles files;
     try {
-        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY, maze.madeBy);
+        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY, maze.madeBy, {report.start, report.exit});
     } catch (const MazeError& error) {
         err_ << CliErrorLine(ShownText(error.DisplayText()));
         return false;
@@ -109,7 +116,6 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
     const bool json = options_.report == CliOptions::Report::Json;
     if (!json) *lines_ << line << '\n';
     if (options_.report != CliOptions::Report::None) {
-        MazeReport report = AnalyseMaze(maze.grid, maze.grown, maze.picture, maze.lastX, maze.lastY);
         if (options_.compression == CliOptions::Compression::Zx0) {
             report.zx0Bytes = static_cast<int>(files.binary.size());
         }
@@ -128,6 +134,12 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
         std::string bytes;
         switch (output.kind) {
             case OutputKind::Picture: bytes = EncodePng(maze.picture); break;
+            case OutputKind::LevelPicture: {
+                const LevelImage image =
+                    LevelPictureOf(maze.grid, maze.picture, maze.lastX, maze.lastY, report, options_.levelCellPixels);
+                bytes = EncodeRgbPng(image.width, image.height, image.rgb);
+                break;
+            }
             case OutputKind::Tape: bytes = *files.tape; break;
             case OutputKind::Map: bytes = map(); break;
             case OutputKind::Tileset:

@@ -11,6 +11,8 @@ namespace {
 constexpr std::size_t kBytesPerRow = 16;
 // Follows the last object record; x never reaches it.
 constexpr const char* kObjectsEnd = "255";
+// A start or exit coordinate of a maze with no open cell: no coordinate reaches it either.
+constexpr std::uint64_t kNoCell = 255;
 
 // The listing's rows indented, as every directive of a labelled file is.
 std::string Indented(const std::string& rows) {
@@ -93,10 +95,19 @@ std::string KindText(const DataFileOptions& options, const DataSyntax& syntax, c
     return syntax.Hex(static_cast<std::uint8_t>(HexByte("0" + code).value_or(0)));
 }
 
+// The level's start and exit cells as constants; kNoCell for a maze without them.
+std::string EndConstants(const DataSyntax& syntax, const std::string& label, const LevelEnds& ends) {
+    const auto coordinate = [](int value) { return value < 0 ? kNoCell : static_cast<std::uint64_t>(value); };
+    return syntax.Constant(ConstantName(label, "_START_X"), coordinate(ends.start.x)) +
+           syntax.Constant(ConstantName(label, "_START_Y"), coordinate(ends.start.y)) +
+           syntax.Constant(ConstantName(label, "_EXIT_X"), coordinate(ends.exit.x)) +
+           syntax.Constant(ConstantName(label, "_EXIT_Y"), coordinate(ends.exit.y));
+}
+
 std::string ObjectData(const DataFileOptions& options, const DataSyntax& syntax, const std::string& label,
                        const MazeData& maze) {
     const std::string count = ConstantName(label, "_OBJECT_COUNT");
-    std::string text = syntax.Constant(count, maze.objects.size()) +
+    std::string text = EndConstants(syntax, label, maze.ends) + syntax.Constant(count, maze.objects.size()) +
                        syntax.BytesStart(label + "_objects", count + " * 3 + 1", options.label);
     const std::string enemy = KindText(options, syntax, maze.codes[IndexOf(CodeField::Enemy)]);
     const std::string box = KindText(options, syntax, maze.codes[IndexOf(CodeField::Box)]);

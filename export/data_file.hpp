@@ -25,7 +25,9 @@ struct DataFileOptions {
 // LABEL_SIZE (bytes in memory), the byte of each kind of cell (LABEL_CODE_CORRIDOR, _WALL1, _PILLAR,
 // _WALL2, _ENEMY, _BOX); with packed bytes also LABEL_PACKED_SIZE. The objects are the
 // array label_objects of LABEL_OBJECT_COUNT records of three bytes (x, y, the element's code),
-// ended by a byte 255 (no x reaches it), so a game may count or look for the end. `run` names the
+// ended by a byte 255 (no x reaches it), so a game may count or look for the end; with them the
+// level's start and exit cells (MazeData::ends) as LABEL_START_X, LABEL_START_Y, LABEL_EXIT_X and
+// LABEL_EXIT_Y (255 each for a maze with no open cell). `run` names the
 // file among the files of other runs with the same label (its include guard in C).
 std::string FormatMazeFile(const DataFileOptions& options, const MazeData& maze, std::uint64_t run = 1);
 

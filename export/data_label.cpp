@@ -52,6 +52,7 @@ constexpr std::string_view kConstantSuffixes[] = {
     "_WIDTH",         "_HEIGHT",     "_SIZE",        "_PACKED_SIZE",     "_OBJECT_COUNT",
     "_CODE_CORRIDOR", "_CODE_WALL1", "_CODE_PILLAR", "_CODE_WALL2",      "_CODE_ENEMY",
     "_CODE_BOX",      "_COUNT",      "_MAX_SIZE",    "_MAX_PACKED_SIZE", "_IMPLEMENTATION",
+    "_START_X",       "_START_Y",    "_EXIT_X",      "_EXIT_Y",
 };
 
 // What may follow a family's prefix.

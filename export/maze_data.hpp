@@ -5,12 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "core/cell_place.hpp"
 #include "core/maze_grid.hpp"
 #include "core/maze_objects.hpp"
 #include "core/settings_table.hpp"
 #include "export/listing.hpp"
 
 namespace zxmaze {
+
+// The cells a level starts and ends at (the report's start and exit, handed down to the writers):
+// a data file with objects names them as constants.
+struct LevelEnds {
+    CellPlace start;
+    CellPlace exit;
+};
 
 // One maze as a game takes it, whatever it was made from: the data writers of every format read
 // only this, so a maze read from elsewhere, or data packed smaller, is written the same way.
@@ -28,6 +36,9 @@ struct MazeData {
     bool packed = false;
     // Enemies and boxes (FindObjects).
     std::vector<MazeObject> objects;
+    // Where the level starts and ends, written with the objects; no cell (x = -1) for a maze of no
+    // open cell.
+    LevelEnds ends;
     // The code texts as given: the kind a record carries is the byte its element has in the data,
     // and a labelled file names each code's byte as a constant.
     CodeTexts codes;

@@ -3,6 +3,8 @@
 // tape format.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -189,6 +191,17 @@ TEST(CliGameData, ACallWritesEachRunsDataThePackTheTapesAndTheObjects) {
         EXPECT_EQ(address, packLabels.at(name));
         EXPECT_EQ(pack.substr(address, bin.size()), bin) << name;
         EXPECT_EQ(pack.substr(packLabels.at(name + "_objects"), objects.size()), objects) << name;
+        // The level's start and exit, as the report names them, in the run's file and under its name in the pack.
+        const auto report = nlohmann::json::parse(reports[static_cast<std::size_t>(run - 1)]);
+        const auto ownLabels = Z80asmLabels(ReadFile(dir.Path() / (name + ".lab")));
+        const std::pair<const char*, unsigned> ends[] = {{"_START_X", report["start"][0].get<unsigned>()},
+                                                         {"_START_Y", report["start"][1].get<unsigned>()},
+                                                         {"_EXIT_X", report["exit"][0].get<unsigned>()},
+                                                         {"_EXIT_Y", report["exit"][1].get<unsigned>()}};
+        for (const auto& [suffix, value] : ends) {
+            EXPECT_EQ(ownLabels.at("LVL" + std::string(suffix)), value) << name << suffix;
+            EXPECT_EQ(packLabels.at("LVL" + std::to_string(run) + suffix), value) << name << suffix;
+        }
         // The tape: a CODE header named after the label and run, loading at 32768, then the bytes.
         const std::string& header = tape[static_cast<std::size_t>(2 * (run - 1))];
         EXPECT_EQ(header.substr(0, 18), std::string("\0\3", 2) + name + std::string(10 - name.size(), ' ') +

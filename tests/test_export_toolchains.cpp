@@ -21,6 +21,7 @@
 #include "export/tape_image.hpp"
 #include "core/cell_code.hpp"
 #include "generator/maze_generator.hpp"
+#include "report/maze_report.hpp"
 #include "run/maze_run.hpp"
 #include "support/fake_host.hpp"
 #include "support/temp_dir.hpp"
@@ -83,7 +84,12 @@ struct ExpectedMaze {
     std::string packed;   // their ZX0 stream when the case is compressed, else empty
     std::string objects;  // (x, y, kind) records, then 255
     std::size_t objectCount = 0;
+    CellPlace start;  // the level's ends, as the report finds them
+    CellPlace exit;
 };
+
+// The constants of a maze's own, by their suffix after its label in capitals.
+const char* const kMazeConstants[] = {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT", "_START_X", "_START_Y", "_EXIT_X", "_EXIT_Y"};
 
 // What every tool must give: the constants and arrays of each maze, the pack's count and table.
 struct Expected {
@@ -119,6 +125,10 @@ struct Expected {
             facts[ConstantName(maze.label, "_HEIGHT")] = std::to_string(maze.rows);
             facts[ConstantName(maze.label, "_SIZE")] = std::to_string(maze.cells.size());
             facts[ConstantName(maze.label, "_OBJECT_COUNT")] = std::to_string(maze.objectCount);
+            facts[ConstantName(maze.label, "_START_X")] = std::to_string(maze.start.x);
+            facts[ConstantName(maze.label, "_START_Y")] = std::to_string(maze.start.y);
+            facts[ConstantName(maze.label, "_EXIT_X")] = std::to_string(maze.exit.x);
+            facts[ConstantName(maze.label, "_EXIT_Y")] = std::to_string(maze.exit.y);
             if (!maze.packed.empty()) facts[ConstantName(maze.label, "_PACKED_SIZE")] = std::to_string(maze.packed.size());
             facts[maze.label] = HexText(maze.cells);
             facts[maze.label + "_objects"] = HexText(maze.objects);
@@ -166,7 +176,7 @@ struct Image {
             return found == symbols.end() ? "(no symbol)" : HexText(Bytes(found->second, length));
         };
         for (const ExpectedMaze& maze : expected.mazes) {
-            for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) {
+            for (const char* suffix : kMazeConstants) {
                 facts[ConstantName(maze.label, suffix)] = symbol(ConstantName(maze.label, suffix));
             }
             if (maze.packed.empty()) {
@@ -278,7 +288,7 @@ std::vector<std::string> ConstantNames(const Expected& expected) {
     std::vector<std::string> names;
     for (const auto& [name, value] : expected.Shared()) names.push_back(name);
     for (const ExpectedMaze& maze : expected.mazes) {
-        for (const char* suffix : {"_WIDTH", "_HEIGHT", "_SIZE", "_OBJECT_COUNT"}) names.push_back(ConstantName(maze.label, suffix));
+        for (const char* suffix : kMazeConstants) names.push_back(ConstantName(maze.label, suffix));
         if (!maze.packed.empty()) names.push_back(ConstantName(maze.label, "_PACKED_SIZE"));
     }
     if (!expected.table.empty()) {
@@ -362,6 +372,9 @@ Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& 
         const MazeGrid& grid = generator.Grid();
         made.mazes.push_back(MakeMazeData(grid, settings.LastX, settings.LastY, host.coding, codes,
                                           {.listing = true, .bytes = true, .objects = true}));
+        const MazeReport report =
+            AnalyseMaze(grid, generator.GridAfterGrowth(), generator.Preview(), settings.LastX, settings.LastY);
+        made.mazes.back().ends = {report.start, report.exit};
         made.binaries.push_back(AssembleBinaryImage(grid, settings.LastX, settings.LastY, host.coding, codes));
         std::string packed;
         if (toolCase.compressed) {
@@ -378,6 +391,8 @@ Made MakeMazes(const ToolCase& toolCase, Expected& expected, const std::string& 
         maze.rows = toolCase.rows;
         maze.cells = made.binaries.back();
         maze.packed = packed;
+        maze.start = report.start;
+        maze.exit = report.exit;
         for (int y = 0; y < toolCase.rows; ++y) {
             for (int x = 0; x < toolCase.columns; ++x) {
                 const std::uint8_t value = grid.At(x, y);
@@ -640,6 +655,7 @@ void WriteCProgram(const TempDir& dir, const std::vector<std::string>& names, co
         data += "#define " + ConstantName(name, "_IMPLEMENTATION") + "\n#include \"" + header + "\"\n";
         main += "#include \"" + header + "\"\n";
         sum += " + " + entry + "[" + ConstantName(entry, "_SIZE") + " - 1] + " + entry + "_objects[0] + " +
+               ConstantName(entry, "_START_X") + " + " + ConstantName(entry, "_EXIT_Y") + " + " +
                ConstantName(name, "_CODE_WALL1") + (pack ? " + " + name + "_table[1][0]" : "");
     }
     WriteFile(dir.Path() / "data.c", data + StandardHeaders());
