@@ -247,6 +247,20 @@ function download(kind) {
     canvas.toBlob((blob) => offer("maze.png", blob, "image/png"), "image/png");
     return;
   }
+  if (kind === "level-png") {
+    // The level picture as zxmaze-cli --level-png draws it, encoded by the browser.
+    const picture = page.engine.levelPicture($("level-cell-size").value);
+    if (!picture.ok) {
+      $("download-error").textContent = picture.error;
+      return;
+    }
+    const canvas = document.createElement("canvas");
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    showPixels(picture.pixels, canvas);
+    canvas.toBlob((blob) => offer("level.png", blob, "image/png"), "image/png");
+    return;
+  }
   const request = { kind };
   let name = "maze.bin";
   if (kind === "zx0") {

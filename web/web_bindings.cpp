@@ -98,6 +98,18 @@ public:
 
     std::string Report() const { return engine_.Report(); }
 
+    // {ok, width, height, pixels} or {ok: false, error}.
+    val LevelPicture(const std::string& cellSize) const {
+        const WebPicture picture = engine_.LevelPicture(cellSize);
+        if (!picture.ok) return Failure(picture.error, "--cell-size");
+        val result = val::object();
+        result.set("ok", true);
+        result.set("width", picture.width);
+        result.set("height", picture.height);
+        result.set("pixels", BytesOf(picture.pixels.data(), picture.pixels.size()));
+        return result;
+    }
+
     // {ok, bytes} or {ok: false, error}; `request` holds kind, format, label, objects, compress
     // ("zx0"), loader, org.
     val File(const val& request) const {
@@ -184,6 +196,7 @@ EMSCRIPTEN_BINDINGS(zxmaze) {
         .function("run", &zxmaze::PageEngine::Run)
         .function("file", &zxmaze::PageEngine::File)
         .function("report", &zxmaze::PageEngine::Report)
+        .function("levelPicture", &zxmaze::PageEngine::LevelPicture)
         .function("search", &zxmaze::PageEngine::Search);
     emscripten::function("formFields", &zxmaze::FormFields);
     emscripten::function("palette", &zxmaze::Palette);

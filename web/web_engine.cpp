@@ -12,6 +12,7 @@
 #include "export/tape_image.hpp"
 #include "preview/picture_pixels.hpp"
 #include "report/fact_filter.hpp"
+#include "run/level_picture.hpp"
 #include "run/maze_run.hpp"
 #include "run/run_origin.hpp"
 
@@ -101,6 +102,12 @@ MazeData DataOf(const MazeGenerator& generator, const WebSettings& settings, std
                      {.listing = request.format == "asm", .bytes = bytes, .objects = request.objects});
     // Every run of the page is a first run: zxmaze-cli --seed makes it again.
     data.madeBy = MadeBy({.seed = seed, .firstSeed = seed}, size, settings.randomNode, false);
+    if (request.objects) {
+        // The level's start and exit go with the objects, as the report finds them.
+        const MazeReport report =
+            AnalyseMaze(generator.Grid(), generator.GridAfterGrowth(), generator.Preview(), size.LastX, size.LastY);
+        data.ends = {report.start, report.exit};
+    }
     if (request.zx0 && data.bytes) {
         const std::string& raw = *data.bytes;
         data.bytes = Bytes(CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size())));
@@ -151,6 +158,32 @@ std::string WebEngine::Report() const {
     const GeneratorSettings& size = current_->Settings();
     return FormatReportText(
         AnalyseMaze(current_->Grid(), current_->GridAfterGrowth(), current_->Preview(), size.LastX, size.LastY));
+}
+
+WebPicture WebEngine::LevelPicture(const std::string& cellSize) const {
+    WebPicture picture;
+    if (!hasRun_) {
+        picture.error = "no maze yet";
+        return picture;
+    }
+    int pixels = 0;
+    const char* end = cellSize.data() + cellSize.size();
+    const auto parsed = std::from_chars(cellSize.data(), end, pixels);
+    if (cellSize.empty() || parsed.ec != std::errc() || parsed.ptr != end || cellSize[0] == '-' ||
+        pixels < kLeastLevelCellPixels || pixels > kMostLevelCellPixels) {
+        picture.error = "--cell-size takes a number of pixels from " + std::to_string(kLeastLevelCellPixels) + " to " +
+                        std::to_string(kMostLevelCellPixels) + ", not '" + cellSize + "'";
+        return picture;
+    }
+    const GeneratorSettings& size = current_->Settings();
+    const MazeReport report =
+        AnalyseMaze(current_->Grid(), current_->GridAfterGrowth(), current_->Preview(), size.LastX, size.LastY);
+    LevelImage image = LevelPictureOf(current_->Grid(), current_->Preview(), size.LastX, size.LastY, report, pixels);
+    picture.ok = true;
+    picture.width = image.width;
+    picture.height = image.height;
+    picture.pixels = std::move(image.rgb);
+    return picture;
 }
 
 WebFile WebEngine::File(const WebFileRequest& request) const {

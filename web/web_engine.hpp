@@ -66,6 +66,15 @@ struct WebFile {
     std::string bytes;
 };
 
+// The level picture of the last good run (zxmaze-cli --level-png's pixels).
+struct WebPicture {
+    bool ok = false;
+    std::string error;  // as zxmaze-cli says it
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;  // RGB, rows from the top
+};
+
 // The page's engine: the window's part of a run (a RunInput and a RunDisplay) over the form's
 // texts. Every run is a first run, as zxmaze-cli --seed makes it, so a seed and the settings
 // name one maze; a run that a setting stops leaves the last good maze and its files in place.
@@ -77,6 +86,8 @@ public:
     WebFile File(const WebFileRequest& request) const;
     // The facts of the last good run, as zxmaze-cli --report writes them after the run's line.
     std::string Report() const;
+    // Its level picture at `cellSize` pixels a cell (the text of the page's field, as --cell-size reads it).
+    WebPicture LevelPicture(const std::string& cellSize) const;
 
     // The seeds from `first` on, `count` of them, whose maze `where` accepts. Throws MazeError
     // for a bad condition.

@@ -113,6 +113,27 @@ async function picturePixelsEqual(png) {
   }, png);
 }
 
+// Whether two PNG files the server gives hold the same pixels, as the browser decodes them.
+async function pngPixelsEqual(a, b) {
+  return page.evaluate(async (urls) => {
+    const pixels = [];
+    for (const url of urls) {
+      const image = new Image();
+      image.src = url;
+      await image.decode();
+      const canvas = document.createElement("canvas");
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext("2d");
+      context.drawImage(image, 0, 0);
+      pixels.push({ size: `${image.width} x ${image.height}`, data: context.getImageData(0, 0, image.width, image.height).data });
+    }
+    if (pixels[0].size !== pixels[1].size) return `${pixels[0].size} against ${pixels[1].size}`;
+    for (let i = 0; i < pixels[0].data.length; ++i) if (pixels[0].data[i] !== pixels[1].data[i]) return `pixel ${i >> 2} differs`;
+    return "same";
+  }, [a, b]);
+}
+
 // Clicks a download button and returns the file's bytes, or nothing when the page refused.
 async function download(selector) {
   rmSync(downloads, { recursive: true, force: true });
@@ -173,6 +194,19 @@ test("the form, the picture, the listing and every download equal zxmaze-cli's",
     assert.equal(png.name, "maze.png");
     execFileSync("cp", [join(downloads, "maze.png"), join(scratch, `page${k}.png`)]);
     assert.equal(await picturePixelsEqual(`/cli/page${k}.png`), "same", `${c.name}: maze.png`);
+    // The level picture likewise, at a size of the user's: zxmaze-cli --level-png's pixels.
+    execFileSync(cli, ["--seed", c.seed, ...cliArguments(c.settings), "-o", join(scratch, `level${k}.txt`), "--level-png",
+      join(scratch, `level${k}.png`), "--cell-size", "5"]);
+    await page.$eval("#level-cell-size", (element) => { element.value = "5"; });
+    const level = await download('[data-file="level-png"]');
+    assert.equal(level.name, "level.png");
+    execFileSync("cp", [join(downloads, "level.png"), join(scratch, `page-level${k}.png`)]);
+    assert.equal(await pngPixelsEqual(`/cli/level${k}.png`, `/cli/page-level${k}.png`), "same", `${c.name}: level.png`);
+    if (k === 0) {
+      await page.$eval("#level-cell-size", (element) => { element.value = "17"; });
+      assert.deepEqual(await download('[data-file="level-png"]'),
+        { error: "--cell-size takes a number of pixels from 1 to 16, not '17'" });
+    }
     for (const file of c.files ? FILES : []) {
       const made = await downloadFile(file.request);
       const want = expected.files[file.name];
