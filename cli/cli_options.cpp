@@ -42,6 +42,9 @@ struct RawTexts {
     std::string search;
     std::string where;
     std::string find;
+    std::string stats;
+    std::string best;
+    std::string by;
     std::string jobs;
 };
 
@@ -130,9 +133,10 @@ const char* const kHelpFooter =
     "                       top\n"
     "\n"
     "Exit status:\n"
-    "  0  every run was written\n"
-    "  1  a run stopped with an error; the message is on standard error\n"
-    "  2  a usage error\n";
+    "  0    every run was written\n"
+    "  1    a run stopped with an error; the message is on standard error\n"
+    "  2    a usage error\n"
+    "  130  a search stopped by Ctrl-C; the last line says where to go on from\n";
 
 OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
     OptionKinds kinds;
@@ -262,6 +266,20 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "EXPR", "Search");
     text("--find", raw.find, "Stop a search after its first K matches in seed order (default: no limit)", "K",
          "Search");
+    kinds.optionalValue.emplace_back("--stats");
+    app.add_option("--stats", raw.stats,
+                   "Instead of the runs, print each fact's distribution over the matches: least, 10th, 50th and 90th "
+                   "percentile (nearest rank), greatest; as a table, or one JSON object with --report=json; FACTS "
+                   "a comma-separated list (default: every fact but seed)")
+        ->expected(0, 1)
+        ->option_text("[=FACTS]")
+        ->group("Search");
+    text("--best", raw.best,
+         "Keep the K matches with the largest --by values (ties: the lower seed first) and write them best first, "
+         "{n} the rank (default: every match, in seed order)",
+         "K", "Search");
+    text("--by", raw.by, "The fact --best ranks by; -FACT ranks the smallest first (default: none; --best needs one)",
+         "FACT", "Search");
     text("--jobs", raw.jobs,
          "Threads a search looks with, 1-1024; the output is the same for any number (default: one per core)", "J",
          "Search");
@@ -417,10 +435,54 @@ std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOption
     return "";
 }
 
+// What a search keeps instead of every match (--stats, --best and --by): an empty text when they
+// are fine, else the usage error.
+std::string ConvertKeptTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
+    if (app.count("--stats") > 0 && app.count("--best") > 0) return "--stats and --best cannot be given together";
+    for (const char* kept : {"--stats", "--best"}) {
+        if (app.count(kept) > 0 && app.count("--find") > 0) return std::string("--find cannot be given with ") + kept;
+    }
+    if (app.count("--stats") > 0) {
+        // A table of facts is all it prints: a file of runs would be empty.
+        for (const char* name : {"--output", "--png", "--bin", "--tmx", "--pack", "--tap"}) {
+            if (app.count(name) > 0) return std::string(name) + " cannot be given with --stats: it writes no runs";
+        }
+        std::array<bool, kFactCount> facts{};
+        const std::string list = Unwrap(raw.stats);
+        if (list.empty()) {
+            facts.fill(true);
+            facts[static_cast<std::size_t>(Fact::Seed)] = false;
+        }
+        for (std::size_t from = 0; !list.empty() && from <= list.size();) {
+            const std::size_t comma = std::min(list.find(',', from), list.size());
+            const std::string name = list.substr(from, comma - from);
+            const auto fact = FactNamed(name);
+            if (!fact) return "--stats: " + ShownText(UnknownFactMessage(name));
+            if (*fact == Fact::Seed) return "--stats: seed is the run's name, not a fact of its maze";
+            facts[static_cast<std::size_t>(*fact)] = true;
+            from = comma + 1;
+        }
+        options.stats = facts;
+    }
+    if (app.count("--by") > 0 && app.count("--best") == 0) return "--by needs --best";
+    if (app.count("--best") > 0) {
+        options.best = ParseUnsigned(Unwrap(raw.best));
+        if (!options.best || *options.best == 0) return CountProblem("--best", "matches", Unwrap(raw.best));
+        if (app.count("--by") == 0) return "--best needs --by FACT (or --by -FACT for the smallest first)";
+        std::string name = Unwrap(raw.by);
+        options.bySmallest = name.starts_with('-');
+        if (options.bySmallest) name.erase(0, 1);
+        const auto fact = FactNamed(name);
+        if (!fact) return "--by: " + ShownText(UnknownFactMessage(name));
+        options.by = *fact;
+    }
+    return "";
+}
+
 // The search options: an empty text when they are fine, else the usage error.
 std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
     if (app.count("--search") == 0) {
-        for (const char* name : {"--where", "--find", "--jobs"}) {
+        for (const char* name : {"--where", "--find", "--stats", "--best", "--by", "--jobs"}) {
             if (app.count(name) > 0) return std::string(name) + " needs --search";
         }
         return "";
@@ -445,6 +507,7 @@ std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOpti
         options.find = ParseUnsigned(Unwrap(raw.find));
         if (!options.find || *options.find == 0) return CountProblem("--find", "matches", Unwrap(raw.find));
     }
+    if (const std::string problem = ConvertKeptTexts(app, raw, options); !problem.empty()) return problem;
     if (app.count("--jobs") > 0) {
         const auto jobs = ParseUnsigned(Unwrap(raw.jobs));
         if (!jobs || *jobs == 0 || *jobs > 1024) return "--jobs takes a number of threads from 1 to 1024";
@@ -452,6 +515,7 @@ std::string ConvertSearchTexts(const CLI::App& app, const RawTexts& raw, CliOpti
     }
     // Each match is a run: the outputs' checks count them as runs.
     options.count = options.find.value_or(*options.search);
+    if (options.best) options.count = std::min(*options.best, *options.search);
     options.writeListing = app.count("--output") > 0;
     return "";
 }

@@ -52,6 +52,13 @@ struct CliOptions {
     std::optional<std::uint64_t> search;
     std::optional<FactFilter> where;
     std::optional<std::uint64_t> find;
+    // --stats: the distribution of these facts over the matches, printed instead of the runs.
+    std::optional<std::array<bool, kFactCount>> stats;
+    // --best K --by FACT: the K matches with the largest values of `by` (the smallest with
+    // `bySmallest`), ties in seed order, written best first.
+    std::optional<std::uint64_t> best;
+    Fact by = Fact::Seed;
+    bool bySmallest = false;
     unsigned jobs = 0;
     bool writeListing = true;
 };

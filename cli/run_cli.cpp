@@ -80,7 +80,7 @@ int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
                                  std::to_string(room + 1) + " seeds from there");
             return 2;
         }
-        return RunSearch(options, host, writer, seed, err);
+        return RunSearch(options, host, writer, seed, out, err);
     }
 
     MazeGenerator generator;

@@ -69,6 +69,12 @@ std::optional<std::string_view> NearestFact(std::string_view name) {
     return nearest;
 }
 
+// What follows "unknown fact 'NAME'": the fact it most likely means, and the list of them.
+std::string UnknownFactHint(std::string_view name) {
+    const auto nearest = NearestFact(name);
+    return (nearest ? "; did you mean '" + std::string(*nearest) + "'? The" : "; the") + " facts are " + FactList();
+}
+
 // A recursive descent over the text, one call per level of nesting, appending each step in postfix
 // order as it completes. Each level says whether it made an integer or a truth; an integer where a
 // truth is needed lacks a comparison, and the reverse is refused where it stands.
@@ -243,10 +249,7 @@ private:
             const auto known = std::find(kFactNames.begin(), kFactNames.end(), name);
             if (known == kFactNames.end()) {
                 at_ = begin;
-                const auto nearest = NearestFact(name);
-                Fail("unknown fact '" + std::string(name) + "'",
-                     (nearest ? "; did you mean '" + std::string(*nearest) + "'? The" : "; the") + " facts are " +
-                         FactList());
+                Fail("unknown fact '" + std::string(name) + "'", UnknownFactHint(name));
             }
             program_.push_back({Op::Fact, static_cast<Fact>(known - kFactNames.begin()), 0, begin});
             return Finish(Kind::Integer, begin);
@@ -387,6 +390,14 @@ Outcome Junction(FactFilter::Op op, const Outcome& a, const Outcome& b) {
 }  // namespace
 
 std::string_view FactName(Fact fact) { return kFactNames[static_cast<std::size_t>(fact)]; }
+
+std::optional<Fact> FactNamed(std::string_view name) {
+    const auto known = std::find(kFactNames.begin(), kFactNames.end(), name);
+    if (known == kFactNames.end()) return std::nullopt;
+    return static_cast<Fact>(known - kFactNames.begin());
+}
+
+std::string UnknownFactMessage(std::string_view name) { return "unknown fact " + Quoted(name) + UnknownFactHint(name); }
 
 FactStage StageOf(Fact fact) {
     switch (fact) {

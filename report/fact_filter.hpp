@@ -31,6 +31,11 @@ inline constexpr std::size_t kFactCount = 13;
 
 // Its JSON name ("dead_ends").
 std::string_view FactName(Fact fact);
+// The fact of a JSON name, or nothing.
+std::optional<Fact> FactNamed(std::string_view name);
+// Why `name` is no fact, as --where says it: "unknown fact 'diamter'; did you mean 'diameter'? The
+// facts are seed, ..."
+std::string UnknownFactMessage(std::string_view name);
 
 // The stages in which MazeAnalyser works facts out, cheapest first: the counts (and what the
 // settings and the run say), then the regions, then the diameter.

@@ -13,6 +13,7 @@
 #include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
 #include "run/settings_intake.hpp"
+#include "search/best_seeds.hpp"
 #include "search/seed_look.hpp"
 
 namespace zxmaze {
@@ -25,6 +26,7 @@ constexpr std::uint64_t kBlockSeeds = 64;
 // The matches of one block, handed from the thread that looked to the one that hands them on.
 struct Block {
     std::vector<std::uint64_t> matches;  // as offsets from the first seed
+    std::vector<FactValues> facts;       // of each match, when the search keeps more than the seeds
     std::string failure;                 // the condition's evaluation stopped after the matches: why
     std::uint64_t failedAt = 0;          // and at which offset
     bool done = false;
@@ -110,9 +112,19 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
     // Declared after all that its threads use, so that it stops them before those go.
     Crew crew;
 
+    // The facts that the plan keeps need their stages worked out for every match.
+    std::optional<FactStage> needed;
+    if (plan.keep == SearchPlan::Keep::Best) needed = StageOf(plan.by);
+    for (std::size_t fact = 0; fact < kFactCount; ++fact) {
+        if (plan.keep == SearchPlan::Keep::Stats && plan.statsFacts[fact]) {
+            needed = std::max(needed.value_or(FactStage::Counts), StageOf(static_cast<Fact>(fact)));
+        }
+    }
+
     const auto look = [&] {
         SeedLooker looker(runs);
         std::vector<std::uint64_t> matches;
+        std::vector<FactValues> facts;
         std::string failure;
         std::uint64_t failedAt = 0;
         for (;;) {
@@ -124,18 +136,22 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
                 if (crew.stopped) return;
             }
             matches.clear();
+            facts.clear();
             // Offsets from the first seed; the last block may be short, and `first + kBlockSeeds`
             // could pass 2^64 - 1 in it.
             const std::uint64_t first = block * kBlockSeeds;
             const std::uint64_t end = first + std::min(kBlockSeeds, total - first);
             for (std::uint64_t offset = first; offset < end && failure.empty(); ++offset) {
                 // Without a condition every seed is a match, made once, by whoever takes it.
-                if (!plan.where) {
+                if (!plan.where && !needed) {
                     matches.push_back(offset);
                     continue;
                 }
                 try {
-                    if (looker.Look(plan.firstSeed + offset, plan.where, std::nullopt)) matches.push_back(offset);
+                    if (const auto values = looker.Look(plan.firstSeed + offset, plan.where, needed)) {
+                        matches.push_back(offset);
+                        if (needed) facts.push_back(*values);
+                    }
                 } catch (const MazeError& error) {
                     failure = error.what();  // an overflow or a division by zero in the condition
                     failedAt = offset;
@@ -146,6 +162,7 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
                 std::lock_guard lock(crew.mutex);
                 Block& slot = slots[block % ring];
                 slot.matches.swap(matches);
+                slot.facts.swap(facts);
                 slot.failure.swap(failure);
                 slot.failedAt = failedAt;
                 slot.done = true;
@@ -159,10 +176,13 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
     // The blocks in order, and in each its matches. Whatever the sink throws, the crew stops and
     // joins its threads as it goes out of scope, before the exception leaves.
     SearchEnd end;
+    std::array<FactDistribution, kFactCount> distributions;
+    BestSeeds best(plan.best, plan.smallest);
     const auto enough = [&] { return plan.find && end.matches >= *plan.find; };
     bool over = false;
     for (std::uint64_t block = 0; block < blocks && !over; ++block) {
         std::vector<std::uint64_t> matches;
+        std::vector<FactValues> facts;
         std::string failure;
         std::uint64_t failedAt = 0;
         {
@@ -182,13 +202,15 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
                 break;
             }
             matches.swap(slot.matches);
+            facts.swap(slot.facts);
             failure.swap(slot.failure);
             failedAt = slot.failedAt;
             slot.done = false;
             taken = block + 1;
         }
         crew.changed.notify_all();
-        for (const std::uint64_t offset : matches) {
+        for (std::size_t i = 0; i < matches.size(); ++i) {
+            const std::uint64_t offset = matches[i];
             if (sink.StopAsked()) {
                 end.reason = SearchEnd::Reason::Stopped;
                 end.looked = offset;
@@ -196,6 +218,16 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
                 break;
             }
             ++end.matches;
+            if (plan.keep == SearchPlan::Keep::Stats) {
+                for (std::size_t fact = 0; fact < kFactCount; ++fact) {
+                    if (plan.statsFacts[fact]) distributions[fact].Add(facts[i][fact]);
+                }
+                continue;
+            }
+            if (plan.keep == SearchPlan::Keep::Best) {
+                best.Offer(plan.firstSeed + offset, facts[i][static_cast<std::size_t>(plan.by)]);
+                continue;
+            }
             if (!sink.Match(plan.firstSeed + offset)) {
                 end.reason = SearchEnd::Reason::SinkFailed;
                 end.looked = offset + 1;
@@ -227,6 +259,20 @@ SearchEnd SearchSeeds(const SearchRuns& runs, const SearchPlan& plan, SearchSink
     // What a thread threw ends the search as it would have ended a run (out of memory, or a
     // message of its own).
     if (crew.failure) std::rethrow_exception(crew.failure);
+    if (end.reason != SearchEnd::Reason::Finished && end.reason != SearchEnd::Reason::Stopped) return end;
+    if (plan.keep == SearchPlan::Keep::Stats && end.matches > 0) {
+        for (std::size_t fact = 0; fact < kFactCount; ++fact) {
+            if (plan.statsFacts[fact]) end.stats.emplace_back(static_cast<Fact>(fact), distributions[fact].Summary());
+        }
+    }
+    if (plan.keep == SearchPlan::Keep::Best) {
+        for (const BestSeeds::Entry& entry : best.Ranked()) {
+            if (!sink.Match(entry.seed)) {
+                end.reason = SearchEnd::Reason::SinkFailed;
+                break;
+            }
+        }
+    }
     return end;
 }
 
