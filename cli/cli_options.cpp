@@ -39,6 +39,9 @@ struct RawTexts {
     std::string pack;
     std::string tap;
     std::string org = std::to_string(kDefaultTapeStart);
+    std::vector<std::string> code;
+    std::string usr;
+    std::string scr;
     std::string search;
     std::string where;
     std::string find;
@@ -188,6 +191,10 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "Pixels a side of each cell in --level-png, " + std::to_string(kLeastLevelCellPixels) + "-" +
              std::to_string(kMostLevelCellPixels) + " (default 8)",
          "N", "Output");
+    text("--scr", raw.scr,
+         "Also the maze as a 6912-byte SCREEN$ (the Spectrum's bitmap and attributes); {n} as for --output; with "
+         "--loader also the tape's loading screen (default: none)",
+         "PATH", "Output");
     text("--bin", raw.bin,
          "Also the bytes the listing assembles to; every code text must then be hexadecimal; {n} as for --output "
          "(default: none)",
@@ -226,9 +233,21 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
              std::to_string(LowestLoaderStart()) + ") up to where the data ends at 65535 (default 32768)",
          "ADDR", "Game data");
     flag("--loader", options.loader,
-         "Put a BASIC loader on the tape before the files: it starts itself, CLEARs below --org and loads the "
-         "first file (default: off)",
+         "Put a BASIC loader on the tape before the files: it starts itself, CLEARs below the lowest file, loads "
+         "every file (the runs of one tape one after another from --org) and with --usr starts the game "
+         "(default: off)",
          "Game data");
+    kinds.withValue.emplace_back("--code");
+    app.add_option("--code", raw.code,
+                   "Also put the game's code FILE on the tape after the mazes, a CODE file loading at ADDR (written "
+                   "as --org); may be given again (default: none)")
+        ->type_name("FILE@ADDR")
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+        ->group("Game data");
+    text("--usr", raw.usr,
+         "End the loader with RANDOMIZE USR ADDR, the game's start in a --code file (written as --org; default: "
+         "none)",
+         "ADDR", "Game data");
     text("--compress", raw.compress,
          "Store the bytes compressed (zx0: ZX0, optimal; unpack with share/zxmaze/dzx0.asm) in --bin, --tap, "
          "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
@@ -411,6 +430,53 @@ std::string ConvertLevelPicture(const CLI::App& app, const RawTexts& raw, CliOpt
     return "";
 }
 
+const char* const kAddressForms = "32768, 0x8000, #8000, $8000 or 8000h";
+
+// The address `text` means, or the usage error in `problem`: `option` names it, as "--org: ..." or,
+// when `quoted` (a value that holds more than the address), "--code 'game.bin@x': ...".
+std::optional<unsigned> ReadAddress(const std::string& option, const std::string& text, bool quoted, bool loader,
+                                    std::string& problem) {
+    const auto value = ParseAddress(text);
+    if (!value) {
+        problem = quoted ? option + ": the address is written " + std::string(kAddressForms) + ", not '" + text + "'"
+                         : option + " takes an address written " + kAddressForms + ", not '" + text + "'";
+        return std::nullopt;
+    }
+    if (*value > 65535) {
+        problem = option + ": address " + text + " lies past the end of memory (65535)";
+        return std::nullopt;
+    }
+    if (const auto where = TapeStartProblem(static_cast<unsigned>(*value), 0, loader)) {
+        problem = option + ": " + *where;
+        return std::nullopt;
+    }
+    return static_cast<unsigned>(*value);
+}
+
+// The tape's other blocks and how the loader ends: an empty text when they are fine, else the
+// usage error.
+std::string ConvertTapeTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
+    std::string problem;
+    for (const std::string& text : raw.code) {
+        const std::string value = Unwrap(text);
+        const auto at = value.rfind('@');
+        if (at == std::string::npos || at == 0) {
+            return "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '" + value +
+                   "'";
+        }
+        const auto start = ReadAddress("--code '" + value + "'", value.substr(at + 1), true, options.loader, problem);
+        if (!start) return problem;
+        options.code.push_back({value, value.substr(0, at), *start});
+    }
+    if (!options.code.empty() && !options.tap) return "--code needs --tap: it goes on the tape";
+    if (app.count("--usr") > 0) {
+        if (!options.loader) return "--usr needs --loader: the loader's last statement calls it";
+        options.usr = ReadAddress("--usr", Unwrap(raw.usr), false, false, problem);
+        if (!options.usr) return problem;
+    }
+    return "";
+}
+
 // The game-data options: an empty text when they are fine, else the usage error.
 std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOptions& options) {
     const std::string format = Unwrap(raw.format);
@@ -424,15 +490,11 @@ std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOption
     if (app.count("--pack") > 0) options.pack = Unwrap(raw.pack);
     if (app.count("--tap") > 0) options.tap = Unwrap(raw.tap);
     if (options.loader && !options.tap) return "--loader needs --tap: it goes on the tape";
-    const std::string org = Unwrap(raw.org);
-    const auto start = ParseAddress(org);
-    if (!start) {
-        return "--org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '" + org + "'";
-    }
-    if (*start > 65535) return "--org: address " + org + " lies past the end of memory (65535)";
-    options.tapeStart = static_cast<unsigned>(*start);
-    if (const auto problem = TapeStartProblem(options.tapeStart, 0, options.loader)) return "--org: " + *problem;
-    return "";
+    std::string problem;
+    const auto start = ReadAddress("--org", Unwrap(raw.org), false, options.loader, problem);
+    if (!start) return problem;
+    options.tapeStart = *start;
+    return ConvertTapeTexts(app, raw, options);
 }
 
 // What a search keeps instead of every match (--stats, --best and --by): an empty text when they
@@ -444,7 +506,7 @@ std::string ConvertKeptTexts(const CLI::App& app, const RawTexts& raw, CliOption
     }
     if (app.count("--stats") > 0) {
         // A table of facts is all it prints: a file of runs would be empty.
-        for (const char* name : {"--output", "--png", "--level-png", "--bin", "--tmx", "--pack", "--tap"}) {
+        for (const char* name : {"--output", "--png", "--level-png", "--scr", "--bin", "--tmx", "--pack", "--tap"}) {
             if (app.count(name) > 0) return std::string(name) + " cannot be given with --stats: it writes no runs";
         }
         std::array<bool, kFactCount> facts{};
@@ -536,6 +598,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     if (app.count("--bin") > 0) options.bin = Unwrap(raw.bin);
     if (const std::string problem = ConvertLevelPicture(app, raw, options); !problem.empty())
         return UsageError(problem);
+    if (app.count("--scr") > 0) options.scr = Unwrap(raw.scr);
     if (app.count("--tmx") > 0) options.tmx = Unwrap(raw.tmx);
     if (app.count("--from-tmx") > 0) {
         options.fromTmx = Unwrap(raw.fromTmx);

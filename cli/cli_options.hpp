@@ -13,6 +13,13 @@
 
 namespace zxmaze {
 
+// A block of the game's own code for the tape: --code FILE@ADDR.
+struct CodeOption {
+    std::string text;  // FILE@ADDR as given, for messages
+    std::string path;
+    unsigned start = 0;
+};
+
 // What one call of zxmaze-cli asks for. The settings are texts, exactly as the window's fields
 // would hold them, so they go through the same intake and give the same messages.
 struct CliOptions {
@@ -45,7 +52,10 @@ struct CliOptions {
     std::optional<std::string> pack;
     std::optional<std::string> tap;
     unsigned tapeStart = kDefaultTapeStart;
-    bool loader = false;  // a BASIC program before the tape's files that loads the first
+    bool loader = false;  // a BASIC program before the tape's files that loads them all
+    std::vector<CodeOption> code;  // in the order given; on the tape after the mazes
+    std::optional<unsigned> usr;   // the loader's RANDOMIZE USR
+    std::optional<std::string> scr;  // the maze as a SCREEN$ file; with --loader also the loading screen
     // A search: this many seeds from --seed on, each as a first run; the runs --where accepts are
     // printed, and written where an output option says so (the listing only with --output), until
     // --find of them were found. --jobs threads look (0: one per core).

@@ -4,6 +4,7 @@
 #include "core/maze_error.hpp"
 #include "export/binary_image.hpp"
 #include "export/data_file.hpp"
+#include "preview/screen_image.hpp"
 #include "run/settings_intake.hpp"
 
 namespace zxmaze {
@@ -25,17 +26,10 @@ DataFileOptions FileOptions(const CliOptions& options) {
             .objects = options.objects};
 }
 
-// Why run `run`'s ZX0 stream of `size` bytes does not fit on tape from `start` (a start that
-// fits no size at all was refused before the first run).
-std::string StreamRoomProblem(std::uint64_t run, std::size_t size, unsigned start) {
-    const std::string stream = "run " + std::to_string(run) + "'s ZX0 stream of " + std::to_string(size) + " bytes";
-    if (size > 65535) return stream + " is larger than a tape file holds (65535 bytes)";
-    return stream + " loaded at " + std::to_string(start) + " would pass the end of memory (65535)";
-}
-
 }  // namespace
 
-std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host) {
+std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host,
+                                             const std::vector<CodeBlock>& code) {
     const FileCoding coding = host.Coding();
     const auto codes = [&](const std::string& option) -> std::optional<std::string> {
         if (const auto problem = BinaryImageProblem(coding, options.codeTexts, CodeOptionNames())) {
@@ -58,6 +52,7 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
         if (!asked) continue;
         if (auto problem = codes(option)) return problem;
     }
+    if (const auto problem = CodeBlocksProblem(options, code)) return problem;
     // A compressed file's size is known only after its run, which checks it then (MakeRun).
     if (options.tap && options.compression == CliOptions::Compression::None) {
         // The size the settings give; settings that give none stop the first run with their own message.
@@ -68,9 +63,17 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
             return std::nullopt;
         }
         const std::size_t rowBytes = coding == FileCoding::BytePerCell ? settings.LastX + 1u : settings.LastX / 2u + 1u;
-        if (const auto problem =
-                TapeStartProblem(options.tapeStart, rowBytes * (settings.LastY + 1u), options.loader)) {
-            return "--org: " + *problem;
+        const std::size_t size = rowBytes * (settings.LastY + 1u);
+        // The loader puts the runs of one tape one after another; how many a search finds is known
+        // only as they are found, and each is checked then.
+        const bool oneAfterAnother = options.loader && options.tap->find("{n}") == std::string::npos;
+        const std::uint64_t runs = oneAfterAnother && !options.search ? options.count : 1;
+        std::uint64_t start = options.tapeStart;
+        for (std::uint64_t run = 1; run <= runs; ++run, start += size) {
+            // A maze that passes the end of memory stops the loop: every run is checked or one refused.
+            if (auto problem = MazeBlockProblem(options, code, run, static_cast<unsigned>(std::min<std::uint64_t>(start, 65536)), size, false)) {
+                return problem;
+            }
         }
     }
     return std::nullopt;
@@ -83,8 +86,8 @@ bool DataOutputs::NeedsBytes() const {
 
 bool DataOutputs::TapeOnce() const { return options_.tap && options_.tap->find("{n}") == std::string::npos; }
 
-RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy,
-                              const LevelEnds& ends) {
+RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const Picture& picture,
+                              const std::string& madeBy, const LevelEnds& ends) {
     MazeData data = MakeMazeData(
         grid, lastX, lastY, host_.Coding(), options_.codeTexts,
         {.listing = options_.format == DataFormat::Asm, .bytes = NeedsBytes(), .objects = options_.objects});
@@ -108,18 +111,22 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         files.listing = FormatMazeFile(FileOptions(options_), data, run);
     }
     files.binary = data.bytes.value_or("");
+    if (options_.scr) files.screen = ScreenImage(picture, lastX, lastY);
     if (options_.tap) {
-        // The raw size was checked before the first run; a stream's size is known only now, and
-        // differs from run to run: the message says whose it is.
-        if (TapeStartProblem(options_.tapeStart, data.bytes->size(), options_.loader)) {
-            throw MazeError("--org: " + StreamRoomProblem(run, data.bytes->size(), options_.tapeStart));
+        // Raw sizes were checked before the first run (but for a search's matches); a stream's size is
+        // known only now, and differs from run to run: the message says whose it is.
+        const unsigned start = TapeOnce() ? nextTapeStart_ : options_.tapeStart;
+        if (auto problem = MazeBlockProblem(options_, code_, run, start, data.bytes->size(), data.packed)) {
+            throw MazeError(*problem);
         }
-        TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(options_.tapeStart),
-                      *data.bytes};
+        TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(start), *data.bytes};
+        const std::optional<std::string> screen = options_.scr ? std::optional(files.screen) : std::nullopt;
         if (TapeOnce()) {
+            if (options_.loader) nextTapeStart_ = start + static_cast<unsigned>(file.bytes.size());
+            if (tapeFiles_.empty()) loadingScreen_ = screen;
             tapeFiles_.push_back(std::move(file));
         } else {
-            files.tape = MakeTapeImage({file}, LoaderName());
+            files.tape = MakeTapeImage(TapeFilesOf(options_, screen, {std::move(file)}, code_), Loader());
         }
     }
     files.objects = data.objects;
@@ -136,11 +143,14 @@ PackSpool& DataOutputs::Pack() {
     return *pack_;
 }
 
-std::string DataOutputs::TapeBytes() const { return MakeTapeImage(tapeFiles_, LoaderName()); }
+std::string DataOutputs::TapeBytes() const {
+    return MakeTapeImage(TapeFilesOf(options_, loadingScreen_, tapeFiles_, code_), Loader());
+}
 
-std::optional<std::string> DataOutputs::LoaderName() const {
+std::optional<TapeLoader> DataOutputs::Loader() const {
     if (!options_.loader) return std::nullopt;
-    return options_.label.value_or("maze");
+    return TapeLoader{.name = options_.label.value_or("maze"),
+                      .usr = options_.usr ? std::optional(static_cast<std::uint16_t>(*options_.usr)) : std::nullopt};
 }
 
 }  // namespace zxmaze

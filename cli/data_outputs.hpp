@@ -8,7 +8,9 @@
 
 #include "cli/cli_options.hpp"
 #include "cli/pack_spool.hpp"
+#include "cli/tape_blocks.hpp"
 #include "core/maze_grid.hpp"
+#include "core/picture.hpp"
 #include "core/settings_table.hpp"
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
@@ -16,14 +18,16 @@
 
 namespace zxmaze {
 
-// Why the game-data options cannot be written with these settings, as "--option: reason", or
-// nothing. Checked before any run, so nothing is written when they cannot be.
-std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host);
+// Why the game-data options cannot be written with these settings and the game's code blocks, as
+// "--option: reason", or nothing. Checked before any run, so nothing is written when they cannot be.
+std::optional<std::string> DataOptionProblem(const CliOptions& options, const RunInput& host,
+                                             const std::vector<CodeBlock>& code = {});
 
 // The bytes of one run's files, made before any of them is written.
 struct RunFiles {
     std::string listing;              // --output, in its --format
     std::string binary;               // --bin (ZX0 data with --compress); empty when no output needs the bytes
+    std::string screen;               // --scr, and the loading screen of the run's tape; empty without them
     std::optional<std::string> tape;  // --tap with "{n}": this run's tape
     std::vector<MazeObject> objects;  // with --objects
 };
@@ -33,14 +37,17 @@ struct RunFiles {
 // a run makes, so a step that changes the bytes changes them everywhere.
 class DataOutputs {
 public:
-    DataOutputs(const CliOptions& options, const RunInput& host) : options_(options), host_(host) {}
+    // `code`: the game's code blocks, which go on every tape after the mazes.
+    DataOutputs(const CliOptions& options, const RunInput& host, std::vector<CodeBlock> code = {})
+        : options_(options), host_(host), code_(std::move(code)), nextTapeStart_(options.tapeStart) {}
 
     // The files of one run's finished maze; the pack and the tape of every run keep their part.
-    // Throws MazeError when a compressed tape file would not fit in memory from --org.
+    // Throws MazeError when the maze does not fit on the tape (a compressed one from --org, or one of
+    // the runs the loader puts one after another).
     // `madeBy` goes in a comment above the maze's data in a labelled file and the pack.
     // `ends` are the level's start and exit (the report's), which --objects writes as constants.
-    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const std::string& madeBy,
-                     const LevelEnds& ends);
+    RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const Picture& picture,
+                     const std::string& madeBy, const LevelEnds& ends);
     // What holds every run, written after the last one: the pack (kept on disk while the runs are
     // made, see PackSpool) and a tape named without {n}.
     PackSpool& Pack();
@@ -50,13 +57,17 @@ public:
 
 private:
     bool NeedsBytes() const;
-    // The name of the tape's BASIC loader with --loader.
-    std::optional<std::string> LoaderName() const;
+    // The tape's BASIC loader with --loader: its name and how it ends.
+    std::optional<TapeLoader> Loader() const;
 
     const CliOptions& options_;
     const RunInput& host_;
     std::unique_ptr<PackSpool> pack_;
+    std::vector<CodeBlock> code_;
     std::vector<TapeFile> tapeFiles_;
+    // Where the next run's maze goes on a tape of every run: with the loader after the one before.
+    unsigned nextTapeStart_;
+    std::optional<std::string> loadingScreen_;  // the first run's, for a tape of every run
 };
 
 }  // namespace zxmaze

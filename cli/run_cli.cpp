@@ -13,6 +13,7 @@
 #include "cli/run_writer.hpp"
 #include "cli/search_runs.hpp"
 #include "cli/seed_run.hpp"
+#include "cli/tape_blocks.hpp"
 #include "core/clock_seed.hpp"
 #include "core/maze_error.hpp"
 #include "generator/maze_generator.hpp"
@@ -59,14 +60,28 @@ int RunFromMap(const CliOptions& options, RunWriter& writer, std::ostream& err) 
 
 int RunAll(const CliOptions& options, std::ostream& out, std::ostream& err) {
     CliHost host(options, err);
-    if (const auto problem = DataOptionProblem(options, host)) {
+    std::vector<CodeBlock> code;
+    try {
+        code = ReadCodeBlocks(options);
+    } catch (const MazeError& error) {
+        err << CliErrorLine(ShownText(error.DisplayText()));
+        return 1;
+    }
+    if (const auto problem = DataOptionProblem(options, host, code)) {
         err << CliUsageError(ShownText(*problem));
         return 2;
     }
-    RunWriter writer(options, host, out, err);
+    RunWriter writer(options, host, out, err, code);
     if (const auto problem = writer.Problem()) {
         err << CliUsageError(*problem);
         return 2;
+    }
+    // The game's code is read, never written: --bin game.bin beside --code game.bin@32768 is a mistake.
+    for (const CodeOption& block : options.code) {
+        if (const auto problem = writer.InputProblem("--code '" + ShownText(block.text) + "'", block.path)) {
+            err << CliUsageError(*problem);
+            return 2;
+        }
     }
     if (options.fromTmx) return RunFromMap(options, writer, err);
     const std::uint64_t seed = options.seed.value_or(SeedFromClock());

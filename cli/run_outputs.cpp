@@ -108,6 +108,7 @@ const char* KindName(OutputKind kind) {
         case OutputKind::Listing: return "listing";
         case OutputKind::Picture: return "picture";
         case OutputKind::LevelPicture: return "level picture";
+        case OutputKind::Screen: return "screen";
         case OutputKind::Binary: return "binary";
         case OutputKind::Tape: return "tape";
         case OutputKind::Pack: return "pack";

@@ -27,6 +27,7 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
     if (options.writeListing) outputs.push_back({OutputKind::Listing, "--output", options.output});
     if (options.png) outputs.push_back({OutputKind::Picture, "--png", *options.png});
     if (options.levelPng) outputs.push_back({OutputKind::LevelPicture, "--level-png", *options.levelPng});
+    if (options.scr) outputs.push_back({OutputKind::Screen, "--scr", *options.scr});
     if (options.bin) outputs.push_back({OutputKind::Binary, "--bin", *options.bin});
     if (options.tap) outputs.push_back({OutputKind::Tape, "--tap", *options.tap, tapeOnce});
     if (options.pack) outputs.push_back({OutputKind::Pack, "--pack", *options.pack, true});
@@ -78,8 +79,9 @@ bool Flushed(std::ostream& stream, std::ostream& err) {
     return false;
 }
 
-RunWriter::RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err)
-    : options_(options), data_(options, host), err_(err) {
+RunWriter::RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err,
+                     std::vector<CodeBlock> code)
+    : options_(options), data_(options, host, std::move(code)), err_(err) {
     outputs_ = OutputsOf(options, data_.TapeOnce());
     MarkStandardOutputs(outputs_);
     // The tileset picture goes beside the maps, so it is checked against the other files too; a
@@ -105,7 +107,8 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
     if (facts) report = AnalyseMaze(maze.grid, maze.grown, maze.picture, maze.lastX, maze.lastY);
     RunFiles files;
     try {
-        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY, maze.madeBy, {report.start, report.exit});
+        files = data_.MakeRun(run, maze.grid, maze.lastX, maze.lastY, maze.picture, maze.madeBy,
+                              {report.start, report.exit});
     } catch (const MazeError& error) {
         err_ << CliErrorLine(ShownText(error.DisplayText()));
         return false;
@@ -140,6 +143,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
                 bytes = EncodeRgbPng(image.width, image.height, image.rgb);
                 break;
             }
+            case OutputKind::Screen: bytes = files.screen; break;
             case OutputKind::Tape: bytes = *files.tape; break;
             case OutputKind::Map: bytes = map(); break;
             case OutputKind::Tileset:

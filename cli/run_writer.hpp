@@ -38,7 +38,9 @@ struct FinishedMaze {
 // run's line (and report), then its other files; after the last run, what holds every run.
 class RunWriter {
 public:
-    RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err);
+    // `code`: the game's code blocks (--code), read before, for the tapes.
+    RunWriter(const CliOptions& options, const CliHost& host, std::ostream& out, std::ostream& err,
+              std::vector<CodeBlock> code = {});
 
     // Why the outputs cannot be written (a usage error), or nothing: checked for every run of the
     // call at once, before anything is written.

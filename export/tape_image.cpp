@@ -1,5 +1,7 @@
 #include "export/tape_image.hpp"
 
+#include <algorithm>
+
 namespace zxmaze {
 namespace {
 
@@ -9,19 +11,38 @@ constexpr std::uint8_t kDataFlag = 0xFF;
 constexpr std::uint8_t kProgramFile = 0;
 constexpr std::uint8_t kCodeFile = 3;
 constexpr unsigned kLowestRam = 16384;
-// Where BASIC keeps its program on a 48K or 128K Spectrum without interface 1.
+// Where BASIC keeps its program on a 48K or 128K Spectrum without interface 1; below it lie the
+// system variables, and below them the screen.
 constexpr unsigned kProgramStart = 23755;
-// Above the program: the variables' end marker, the edit line, LOAD's 34 bytes of header
-// workspace, the 50 bytes CLEAR asks for, the 80 bytes kept free under the stack and the stack of
-// the ROM's LOAD, with room to spare.
+constexpr unsigned kScreenEnd = kScreenStart + kScreenSize;
+// The loader's one variable: a FOR loop's control variable takes its letter, the value, the limit,
+// the step (five bytes each), and the line and statement it loops to.
+constexpr unsigned kLoaderVariables = 19;
+// Above the program and its variables: the variables' end marker, the edit line, LOAD's 34 bytes of
+// header workspace, the 50 bytes CLEAR asks for, the 80 bytes kept free under the stack and the
+// stack of the ROM's LOAD, with room to spare.
 constexpr unsigned kRoomAboveProgram = 300;
 constexpr std::uint16_t kLoaderLine = 10;
 // The BASIC tokens and characters of the loader's line.
 constexpr char kClear = '\xFD';
 constexpr char kLoad = '\xEF';
 constexpr char kCode = '\xAF';
+constexpr char kScreen = '\xAA';
+constexpr char kFor = '\xEB';
+constexpr char kTo = '\xCC';
+constexpr char kNext = '\xF3';
+constexpr char kRandomize = '\xF9';
+constexpr char kPoke = '\xF4';
+constexpr char kUsr = '\xC0';
 constexpr char kNumberFollows = '\x0E';
 constexpr char kLineEnd = '\x0D';
+const std::string kEmptyName = "\"\"";
+// The low byte of the upper screen's output routine in the channel table (its second channel,
+// CHANS + 5), and the value that points it at a RET of the ROM (0x096F instead of 0x09F4 in the
+// 48K ROM, which 128K machines and OpenSE BASIC keep): the ROM's "Bytes: name" lines, printed at the
+// top of the upper screen for each file loaded, then leave the loading screen as it is.
+constexpr unsigned kScreenOutputLow = 23739;
+constexpr unsigned kSilentOutputLow = 111;
 // A block as it goes on tape: the flag, the bytes, and the XOR of all of them as its checksum.
 std::string TapeBlock(std::uint8_t flag, const std::string& body) {
     std::string block(1, static_cast<char>(flag));
@@ -84,11 +105,26 @@ std::string TapeName(const std::string& label, std::uint64_t run) {
 }
 
 unsigned LowestLoaderStart() {
-    return kProgramStart + static_cast<unsigned>(LoaderProgram(65535).size()) + kRoomAboveProgram;
+    // The longest loader: every statement, every number of five digits.
+    const std::size_t longest = LoaderProgram(65535, true, 65535, 65535).size();
+    return kProgramStart + static_cast<unsigned>(longest) + kLoaderVariables + kRoomAboveProgram;
 }
 
-std::string LoaderProgram(unsigned start) {
-    const std::string body = kClear + BasicNumber(start - 1) + ':' + kLoad + "\"\"" + kCode + kLineEnd;
+std::string LoaderProgram(unsigned clear, bool screen, std::size_t codeFiles, std::optional<unsigned> usr) {
+    std::string body = kClear + BasicNumber(clear);
+    if (screen) {
+        body += std::string(":") + kLoad + kEmptyName + kScreen + ':' + kPoke + BasicNumber(kScreenOutputLow) + ',' +
+                BasicNumber(kSilentOutputLow);
+    }
+    const std::string load = kLoad + kEmptyName + kCode;
+    if (codeFiles == 1) {
+        body += ':' + load;
+    } else if (codeFiles > 1) {
+        body += std::string(":") + kFor + "i=" + BasicNumber(1) + kTo + BasicNumber(static_cast<unsigned>(codeFiles)) +
+                ':' + load + ':' + kNext + 'i';
+    }
+    if (usr) body += std::string(":") + kRandomize + kUsr + BasicNumber(*usr);
+    body += kLineEnd;
     std::string line;
     line += static_cast<char>(kLoaderLine >> 8);  // the line number is the one number stored high byte first
     line += static_cast<char>(kLoaderLine & 0xFF);
@@ -98,6 +134,10 @@ std::string LoaderProgram(unsigned start) {
 
 std::optional<std::string> TapeStartProblem(unsigned start, std::size_t size, bool loader) {
     if (start < kLowestRam) return "address " + std::to_string(start) + " lies in ROM (0-16383)";
+    if (loader && start < kScreenEnd) {
+        return "address " + std::to_string(start) + " lies in the screen (16384-" + std::to_string(kScreenEnd - 1) +
+               "), which shows the loader's messages and a loading screen";
+    }
     if (loader && start < LowestLoaderStart()) {
         return "the loader cannot make room for data at " + std::to_string(start) + ": BASIC needs the memory up to " +
                std::to_string(LowestLoaderStart() - 1);
@@ -107,11 +147,30 @@ std::optional<std::string> TapeStartProblem(unsigned start, std::size_t size, bo
     return std::to_string(size) + " bytes loaded at " + std::to_string(start) + " would pass the end of memory (65535)";
 }
 
-std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<std::string>& loaderName) {
+std::optional<std::string> OverlapProblem(unsigned start, std::size_t size, const std::string& otherName,
+                                          unsigned otherStart, std::size_t otherSize) {
+    if (size == 0 || otherSize == 0 || start + size <= otherStart || otherStart + otherSize <= start) {
+        return std::nullopt;
+    }
+    return std::to_string(size) + " bytes at " + std::to_string(start) + "-" + std::to_string(start + size - 1) +
+           " overlap " + otherName + " at " + std::to_string(otherStart) + "-" +
+           std::to_string(otherStart + otherSize - 1);
+}
+
+std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<TapeLoader>& loader) {
     std::string image;
-    if (loaderName && !files.empty()) {
-        const std::string program = LoaderProgram(files.front().start);
-        AppendBlock(image, TapeBlock(kHeaderFlag, ProgramHeader(*loaderName, program)));
+    if (loader && !files.empty()) {
+        // RAMTOP goes one below the lowest file, so BASIC and the ROM's stack stay clear of them all.
+        unsigned lowest = 65536;
+        std::size_t codeFiles = 0;
+        for (const TapeFile& file : files) {
+            if (file.screen) continue;
+            lowest = std::min<unsigned>(lowest, file.start);
+            ++codeFiles;
+        }
+        const bool screen = files.front().screen;
+        const std::string program = LoaderProgram(lowest - 1, screen, codeFiles, loader->usr);
+        AppendBlock(image, TapeBlock(kHeaderFlag, ProgramHeader(loader->name, program)));
         AppendBlock(image, TapeBlock(kDataFlag, program));
     }
     for (const TapeFile& file : files) {

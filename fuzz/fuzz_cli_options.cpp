@@ -41,7 +41,8 @@ const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pi
                                    "--code-wall2",    "--code-enemy", "--code-box"};
 const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png", "--bin", "--label",
                                                 "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx",
-                                                "--search", "--where", "--find",   "--jobs"};
+                                                "--search", "--where", "--find",   "--jobs",
+                                                "--usr",    "--scr"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
@@ -101,6 +102,7 @@ std::optional<std::uint64_t> Address(const std::string& text) {
 // are left to the parser: the caller skips those inputs.
 std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) {
     std::map<std::string, std::string> values;  // the last value of each value option
+    std::vector<std::string> codes;             // every value of --code, which may be given again
     CliOptions options;
     std::optional<std::string> report;
     for (std::size_t i = 0; i < args.size(); ++i) {
@@ -108,7 +110,12 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         const auto equals = arg.find('=');
         const std::string name = arg.substr(0, equals);
         const bool hasValue = equals != std::string::npos;
-        if (IsValueName(arg)) {
+        if (arg == "--code") {
+            if (i + 1 == args.size()) return std::nullopt;
+            codes.push_back(args[++i]);
+        } else if (hasValue && name == "--code") {
+            codes.push_back(arg.substr(equals + 1));
+        } else if (IsValueName(arg)) {
             if (i + 1 == args.size()) return std::nullopt;  // missing value
             values[arg] = args[++i];
         } else if (hasValue && IsValueName(name)) {
@@ -153,6 +160,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     }
     if (values.count("--output") > 0) options.output = values["--output"];
     if (values.count("--png") > 0) options.png = values["--png"];
+    if (values.count("--scr") > 0) options.scr = values["--scr"];
     if (values.count("--bin") > 0) options.bin = values["--bin"];
     if (values.count("--tmx") > 0) options.tmx = values["--tmx"];
     if (values.count("--from-tmx") > 0) {
@@ -183,11 +191,30 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     if (values.count("--pack") > 0) options.pack = values["--pack"];
     if (values.count("--tap") > 0) options.tap = values["--tap"];
     if (options.loader && !options.tap) return std::nullopt;
+    // In RAM (16384-65535), with the loader from 24164 (above the screen, the system variables and
+    // BASIC's room).
+    const auto inRam = [&](const std::string& text, bool loader) -> std::optional<unsigned> {
+        const auto start = Address(text);
+        if (!start || *start < 16384 || *start > 65535 || (loader && *start < 24164)) return std::nullopt;
+        return static_cast<unsigned>(*start);
+    };
     if (values.count("--org") > 0) {
-        // In RAM (16384-65535), with the loader from 24077.
-        const auto start = Address(values["--org"]);
-        if (!start || *start < 16384 || *start > 65535 || (options.loader && *start < 24077)) return std::nullopt;
-        options.tapeStart = static_cast<unsigned>(*start);
+        const auto start = inRam(values["--org"], options.loader);
+        if (!start) return std::nullopt;
+        options.tapeStart = *start;
+    }
+    // FILE@ADDR, split at the last '@', the file not empty.
+    for (const std::string& code : codes) {
+        const auto at = code.rfind('@');
+        if (at == std::string::npos || at == 0) return std::nullopt;
+        const auto start = inRam(code.substr(at + 1), options.loader);
+        if (!start) return std::nullopt;
+        options.code.push_back({code, code.substr(0, at), *start});
+    }
+    if (!codes.empty() && !options.tap) return std::nullopt;
+    if (values.count("--usr") > 0) {
+        options.usr = inRam(values["--usr"], false);
+        if (!options.loader || !options.usr) return std::nullopt;
     }
     // A search: --where, --find and --jobs only with it, --count and --from-tmx never; --where's
     // own syntax has a fuzz target of its own, so its parser decides here.
@@ -237,7 +264,12 @@ bool Same(const CliOptions& a, const CliOptions& b) {
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
            a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report &&
            a.label == b.label && a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
-           a.tapeStart == b.tapeStart && a.loader == b.loader && a.search == b.search &&
+           a.tapeStart == b.tapeStart && a.loader == b.loader && a.usr == b.usr && a.scr == b.scr &&
+           std::equal(a.code.begin(), a.code.end(), b.code.begin(), b.code.end(),
+                      [](const CodeOption& x, const CodeOption& y) {
+                          return x.text == y.text && x.path == y.path && x.start == y.start;
+                      }) &&
+           a.search == b.search &&
            a.where.has_value() == b.where.has_value() && a.find == b.find && a.jobs == b.jobs &&
            a.writeListing == b.writeListing;
 }
@@ -316,7 +348,7 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     if (options.search) return;
     // "-" would write to the fuzzer's own standard output.
     for (const auto& pattern :
-         {std::optional(options.output), options.png, options.bin, options.tap, options.pack, options.tmx}) {
+         {std::optional(options.output), options.png, options.scr, options.bin, options.tap, options.pack, options.tmx}) {
         if (pattern && *pattern == "-") return;
     }
     static const WorkFolder work;
@@ -336,7 +368,7 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     std::set<std::string> named;
     for (std::uint64_t run = 1; run <= options.count; ++run) {
         for (const auto& pattern :
-             {std::optional(options.output), options.png, options.bin, options.tap, options.tmx}) {
+             {std::optional(options.output), options.png, options.scr, options.bin, options.tap, options.tmx}) {
             if (pattern) named.insert(ForRun(*pattern, run));
         }
     }
@@ -414,7 +446,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     if (parse.options && parse.options->count <= 3 && StaysHere(parse.options->output) &&
-        StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->bin.value_or("")) &&
+        StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->scr.value_or("")) &&
+        StaysHere(parse.options->bin.value_or("")) &&
         StaysHere(parse.options->pack.value_or("")) && StaysHere(parse.options->tap.value_or("")) &&
         StaysHere(parse.options->tmx.value_or("")) && StaysHere(parse.options->fromTmx.value_or(""))) {
         CheckRun(args, *parse.options);

@@ -46,8 +46,11 @@ TEST(CliGameData, RefusesBeforeWritingAnything) {
         {{"--org", "8000g"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '8000g'"},
         {{"--org", "0x+800"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '0x+800'"},
         {{"--org", "32 768"}, "zxmaze-cli: --org takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not '32 768'"},
-        {{"--tap", "m.tap", "--loader", "--org", "24076"},
-         "zxmaze-cli: --org: the loader cannot make room for data at 24076: BASIC needs the memory up to 24076"},
+        {{"--tap", "m.tap", "--loader", "--org", "24163"},
+         "zxmaze-cli: --org: the loader cannot make room for data at 24163: BASIC needs the memory up to 24163"},
+        {{"--tap", "m.tap", "--loader", "--org", "23295"},
+         "zxmaze-cli: --org: address 23295 lies in the screen (16384-23295), which shows the loader's messages and a "
+         "loading screen"},
         {{"--loader"}, "zxmaze-cli: --loader needs --tap: it goes on the tape"},
         {{"--loader=1", "--tap", "m.tap"}, "zxmaze-cli: the flag --loader takes no value"},
         // Every file of game data holds bytes or their texts: the code texts must make bytes there too.
@@ -104,7 +107,7 @@ TEST(CliGameData, OrgTakesAddressesAsAssemblersWriteThem) {
     EXPECT_EQ(tape({}), expected) << "32768 is the default";
     // Two bytes at the last two addresses; the first byte of RAM; the loader's lowest address.
     for (const char* org : {"65534", "0xFFFE", "16384", "#4000"}) EXPECT_NE(tape({"--org", org}), "(refused)") << org;
-    EXPECT_NE(tape({"--org", "24077", "--loader"}), "(refused)");
+    EXPECT_NE(tape({"--org", "24164", "--loader"}), "(refused)");
 }
 
 unsigned Word(const std::string& bytes, std::size_t at) {
@@ -240,6 +243,112 @@ TEST(CliGameData, EachTapeWithALoaderStartsWithTheProgram) {
         EXPECT_EQ(blocks[1].substr(0, 23), "\xFF" + program);
         EXPECT_EQ(blocks[2].substr(0, 7), std::string("\0\3lvl", 5) + run + " ");
     }
+}
+
+// The game's code on the tape: what --code and --usr refuse, before anything is written. The folder
+// holds game.bin (16 bytes) and empty.bin; a 40 x 30 maze is 1200 bytes, so from 32768 the mazes of
+// one tape with the loader take 1200 bytes each.
+TEST(CliGameData, CodeBlocksAreRefusedWhereTheyCannotLoad) {
+    struct CodeCase {
+        Args args;
+        int status;
+        const char* message;  // the first line of stderr
+    };
+    const Args maze = {"--columns", "40", "--rows", "30", "--tap", "m.tap"};
+    const CodeCase cases[] = {
+        {{"--code", "game.bin"}, 2,
+         "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not 'game.bin'"},
+        {{"--code", "@40000"}, 2, "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '@40000'"},
+        {{"--code", "game.bin@4OOOO"}, 2,
+         "--code 'game.bin@4OOOO': the address is written 32768, 0x8000, #8000, $8000 or 8000h, not '4OOOO'"},
+        {{"--code", "game.bin@0x10000"}, 2, "--code 'game.bin@0x10000': address 0x10000 lies past the end of memory (65535)"},
+        {{"--code", "game.bin@65530"}, 2,
+         "--code 'game.bin@65530': 16 bytes loaded at 65530 would pass the end of memory (65535)"},
+        {{"--code", "game.bin@1000"}, 2, "--code 'game.bin@1000': address 1000 lies in ROM (0-16383)"},
+        {{"--loader", "--code", "game.bin@#4000"}, 2,
+         "--code 'game.bin@#4000': address 16384 lies in the screen (16384-23295), which shows the loader's messages "
+         "and a loading screen"},
+        {{"--loader", "--code", "game.bin@23755"}, 2,
+         "--code 'game.bin@23755': the loader cannot make room for data at 23755: BASIC needs the memory up to 24163"},
+        {{"--code", "game.bin@40000", "--code", "game.bin@40015"}, 2,
+         "--code 'game.bin@40015': 16 bytes at 40015-40030 overlap --code 'game.bin@40000' at 40000-40015"},
+        // The first maze from --org, and with the loader the third after the first two.
+        {{"--code", "game.bin@33960"}, 2, "--code 'game.bin@33960': 16 bytes at 33960-33975 overlap run 1's maze at 32768-33967"},
+        {{"--loader", "--count", "3", "--code", "game.bin@35170"}, 2,
+         "--code 'game.bin@35170': 16 bytes at 35170-35185 overlap run 3's maze at 35168-36367"},
+        {{"--loader", "--count", "28"}, 2,
+         "--org: run 28's maze of 1200 bytes loaded at 65168 would pass the end of memory (65535)"},
+        {{"--loader", "--code", "game.bin@40000", "--usr", "40016"}, 2,
+         "--usr 40016 lies in none of the --code blocks: the loader calls the game's code there once it is in"},
+        {{"--loader", "--usr", "40000"}, 2,
+         "--usr 40000 lies in none of the --code blocks: the loader calls the game's code there once it is in"},
+        {{"--code", "game.bin@40000", "--usr", "40000"}, 2, "--usr needs --loader: the loader's last statement calls it"},
+        {{"--loader", "--usr", "x"}, 2, "--usr takes an address written 32768, 0x8000, #8000, $8000 or 8000h, not 'x'"},
+        {{"--loader", "--usr", "100"}, 2, "--usr: address 100 lies in ROM (0-16383)"},
+        {{"--code", "game.bin@40000", "--bin", "game.bin"}, 2,
+         "--code 'game.bin@40000' is also --bin 'game.bin': the call would replace it"},
+        {{"--code", "none.bin@40000"}, 1,
+         "--code 'none.bin@40000': the file cannot be read: No such file or directory."},
+        {{"--code", "empty.bin@40000"}, 1, "--code 'empty.bin@40000': the file is empty."},
+    };
+    for (const CodeCase& refused : cases) {
+        TempDir dir;
+        WriteFile(dir.Path() / "game.bin", std::string(16, '\xC9'));
+        WriteFile(dir.Path() / "empty.bin", "");
+        Args args = maze;
+        args.insert(args.end(), refused.args.begin(), refused.args.end());
+        const CliCall call = RunCliIn(dir.Path(), args);
+        EXPECT_EQ(call.status, refused.status) << refused.message;
+        const std::string first = call.err.substr(0, call.err.find('\n'));
+        EXPECT_EQ(first, "zxmaze-cli: " + std::string(refused.message));
+        EXPECT_EQ(ListFolder(dir.Path()), (std::vector<std::string>{"empty.bin", "game.bin"})) << refused.message;
+    }
+    // Without --tap there is no tape to put the code on.
+    TempDir dir;
+    const CliCall call = RunCliIn(dir.Path(), {"--code", "game.bin@40000"});
+    EXPECT_EQ(call.err, "zxmaze-cli: --code needs --tap: it goes on the tape\nRun with --help for the options.\n");
+}
+
+// A tape of three runs with the loader, a loading screen and the game's code in two blocks: the
+// program, the screen, the mazes one after another from --org, then the code in the order given.
+// (A ROM loads such a tape in test_export_tape_rom_load.)
+TEST(CliGameData, ALoaderTapeHoldsTheScreenTheMazesAndTheCodeInOrder) {
+    TempDir dir;
+    WriteFile(dir.Path() / "game.bin", std::string(300, '\xC9'));
+    WriteFile(dir.Path() / "music.bin", std::string(20, '\x00'));
+    const CliCall call = RunCliIn(dir.Path(), {"--seed", "5", "--count", "3", "--columns", "8", "--rows", "4",
+                                               "--bin", "m{n}.bin", "--scr", "m{n}.scr", "--tap", "t.tap", "--loader",
+                                               "--label", "lvl", "--org", "0x9C40", "--code", "game.bin@50000",
+                                               "--code", "music.bin@$FF00", "--usr", "50000"});
+    ASSERT_EQ(call.status, 0) << call.err;
+    const auto number = [](const std::string& digits, unsigned value) {
+        return digits + std::string("\x0E\0\0", 3) + static_cast<char>(value & 0xFF) + static_cast<char>(value >> 8) +
+               '\0';
+    };
+    // 10 CLEAR 39999: LOAD "" SCREEN$: POKE 23739,111: FOR i=1 TO 5: LOAD "" CODE: NEXT i: RANDOMIZE USR 50000
+    const std::string body = "\xFD" + number("39999", 39999) + ":\xEF\"\"\xAA:\xF4" + number("23739", 23739) + "," +
+                             number("111", 111) + ":\xEBi=" + number("1", 1) + "\xCC" + number("5", 5) +
+                             ":\xEF\"\"\xAF:\xF3i:\xF9\xC0" + number("50000", 50000) + "\x0D";
+    const std::string program = std::string("\0\x0A", 2) + static_cast<char>(body.size()) + '\0' + body;
+    const std::vector<std::string> blocks = TapBlocks(ReadFile(dir.Path() / "t.tap"));
+    ASSERT_EQ(blocks.size(), 14u);
+    EXPECT_EQ(blocks[1].substr(1, program.size()), program);
+    // Each CODE header: name, length, start; then its bytes.
+    const auto expectFile = [&](std::size_t block, const std::string& name, const std::string& bytes, unsigned start) {
+        const std::string& header = blocks[block];
+        EXPECT_EQ(header.substr(0, 2), std::string("\0\3", 2)) << name;
+        EXPECT_EQ(header.substr(2, 10), name + std::string(10 - name.size(), ' '));
+        EXPECT_EQ(Word(header, 12), bytes.size()) << name;
+        EXPECT_EQ(Word(header, 14), start) << name;
+        EXPECT_EQ(blocks[block + 1].substr(1, bytes.size()) == bytes, true) << name;
+    };
+    expectFile(2, "lvlscr", ReadFile(dir.Path() / "m1.scr"), 16384);
+    for (unsigned run = 1; run <= 3; ++run) {
+        expectFile(2 + 2 * run, "lvl" + std::to_string(run),
+                   ReadFile(dir.Path() / ("m" + std::to_string(run) + ".bin")), 40000 + 32 * (run - 1));
+    }
+    expectFile(10, "game", ReadFile(dir.Path() / "game.bin"), 50000);
+    expectFile(12, "music", ReadFile(dir.Path() / "music.bin"), 0xFF00);
 }
 
 TEST(CliGameData, TheReportListsObjectsOnlyWhenAsked) {

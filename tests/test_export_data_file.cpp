@@ -300,7 +300,11 @@ TEST(TapeImage, DataMustLieInRam) {
     EXPECT_EQ(TapeStartProblem(16384, 65536).value_or(""), "a tape file holds at most 65535 bytes, not 65536");
     EXPECT_EQ(TapeStartProblem(LowestLoaderStart(), 1, true), std::nullopt);
     EXPECT_EQ(TapeStartProblem(LowestLoaderStart() - 1, 1, true).value_or(""),
-              "the loader cannot make room for data at 24076: BASIC needs the memory up to 24076");
+              "the loader cannot make room for data at 24163: BASIC needs the memory up to 24163");
+    EXPECT_EQ(TapeStartProblem(23295, 1, true).value_or(""),
+              "address 23295 lies in the screen (16384-23295), which shows the loader's messages and a loading screen");
+    EXPECT_EQ(TapeStartProblem(16384, 1, true).value_or(""),
+              "address 16384 lies in the screen (16384-23295), which shows the loader's messages and a loading screen");
     EXPECT_EQ(TapeStartProblem(49153, 16384).value_or(""),
               "16384 bytes loaded at 49153 would pass the end of memory (65535)");
     EXPECT_EQ(TapeStartProblem(65535, 2).value_or(""), "2 bytes loaded at 65535 would pass the end of memory (65535)");

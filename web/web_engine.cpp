@@ -251,7 +251,7 @@ WebFile WebEngine::File(const WebFileRequest& request) const {
         }
         const std::string name = request.label.value_or("maze");
         file.bytes = MakeTapeImage({{TapeName(name, 1), static_cast<std::uint16_t>(start), *data.bytes}},
-                                   request.loader ? std::optional(name) : std::nullopt);
+                                   request.loader ? std::optional(TapeLoader{.name = name, .usr = {}}) : std::nullopt);
     } else {
         file.error = "no file of kind '" + request.kind + "'";
         return file;
