@@ -242,6 +242,8 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
                    "Also put the game's code FILE on the tape after the mazes, a CODE file loading at ADDR (written "
                    "as --org); may be given again (default: none)")
         ->type_name("FILE@ADDR")
+        // One value each time it is given: a stray argument after it is no second file.
+        ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->group("Game data");
     text("--usr", raw.usr,
@@ -461,8 +463,7 @@ std::string ConvertTapeTexts(const CLI::App& app, const RawTexts& raw, CliOption
         const std::string value = Unwrap(text);
         const auto at = value.rfind('@');
         if (at == std::string::npos || at == 0) {
-            return "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '" + value +
-                   "'";
+            return "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '" + value + "'";
         }
         const auto start = ReadAddress("--code '" + value + "'", value.substr(at + 1), true, options.loader, problem);
         if (!start) return problem;

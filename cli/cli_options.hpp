@@ -52,9 +52,9 @@ struct CliOptions {
     std::optional<std::string> pack;
     std::optional<std::string> tap;
     unsigned tapeStart = kDefaultTapeStart;
-    bool loader = false;  // a BASIC program before the tape's files that loads them all
-    std::vector<CodeOption> code;  // in the order given; on the tape after the mazes
-    std::optional<unsigned> usr;   // the loader's RANDOMIZE USR
+    bool loader = false;             // a BASIC program before the tape's files that loads them all
+    std::vector<CodeOption> code;    // in the order given; on the tape after the mazes
+    std::optional<unsigned> usr;     // the loader's RANDOMIZE USR
     std::optional<std::string> scr;  // the maze as a SCREEN$ file; with --loader also the loading screen
     // A search: this many seeds from --seed on, each as a first run; the runs --where accepts are
     // printed, and written where an output option says so (the listing only with --output), until

@@ -71,7 +71,8 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
         std::uint64_t start = options.tapeStart;
         for (std::uint64_t run = 1; run <= runs; ++run, start += size) {
             // A maze that passes the end of memory stops the loop: every run is checked or one refused.
-            if (auto problem = MazeBlockProblem(options, code, run, static_cast<unsigned>(std::min<std::uint64_t>(start, 65536)), size, false)) {
+            if (auto problem = MazeBlockProblem(
+                    options, code, run, static_cast<unsigned>(std::min<std::uint64_t>(start, 65536)), size, false)) {
                 return problem;
             }
         }

@@ -48,8 +48,9 @@ std::vector<CodeBlock> ReadCodeBlocks(const CliOptions& options) {
     std::vector<CodeBlock> blocks;
     for (const CodeOption& code : options.code) {
         const std::string option = "--code '" + code.text + "'";
-        blocks.push_back({option, {TapeNameOfFile(code.path), static_cast<std::uint16_t>(code.start),
-                                   ReadCodeFile(code.path, option)}});
+        blocks.push_back(
+            {option,
+             {TapeNameOfFile(code.path), static_cast<std::uint16_t>(code.start), ReadCodeFile(code.path, option)}});
     }
     return blocks;
 }
@@ -62,8 +63,8 @@ std::optional<std::string> CodeBlocksProblem(const CliOptions& options, const st
         }
         for (std::size_t j = 0; j < i; ++j) {
             const TapeFile& other = code[j].file;
-            if (const auto problem = OverlapProblem(file.start, file.bytes.size(), code[j].option, other.start,
-                                                    other.bytes.size())) {
+            if (const auto problem =
+                    OverlapProblem(file.start, file.bytes.size(), code[j].option, other.start, other.bytes.size())) {
                 return code[i].option + ": " + *problem;
             }
         }

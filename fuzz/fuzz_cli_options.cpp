@@ -39,10 +39,9 @@ const char* const kSettingNames[12] = {"--columns",  "--rows",         "--keep-c
                                        "--wall2",    "--enemies-left", "--enemies-right", "--boxes"};
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2",    "--code-enemy", "--code-box"};
-const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png", "--bin", "--label",
-                                                "--format", "--pack",  "--tap",    "--org", "--tmx", "--from-tmx",
-                                                "--search", "--where", "--find",   "--jobs",
-                                                "--usr",    "--scr"};
+const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png",  "--bin", "--label",
+                                                "--format", "--pack",  "--tap",    "--org",  "--tmx", "--from-tmx",
+                                                "--search", "--where", "--find",   "--jobs", "--usr", "--scr"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
@@ -269,8 +268,7 @@ bool Same(const CliOptions& a, const CliOptions& b) {
                       [](const CodeOption& x, const CodeOption& y) {
                           return x.text == y.text && x.path == y.path && x.start == y.start;
                       }) &&
-           a.search == b.search &&
-           a.where.has_value() == b.where.has_value() && a.find == b.find && a.jobs == b.jobs &&
+           a.search == b.search && a.where.has_value() == b.where.has_value() && a.find == b.find && a.jobs == b.jobs &&
            a.writeListing == b.writeListing;
 }
 
@@ -347,8 +345,8 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
     // A search may look at many seeds and writes for its matches only: its tests cover it.
     if (options.search) return;
     // "-" would write to the fuzzer's own standard output.
-    for (const auto& pattern :
-         {std::optional(options.output), options.png, options.scr, options.bin, options.tap, options.pack, options.tmx}) {
+    for (const auto& pattern : {std::optional(options.output), options.png, options.scr, options.bin, options.tap,
+                                options.pack, options.tmx}) {
         if (pattern && *pattern == "-") return;
     }
     static const WorkFolder work;
@@ -447,9 +445,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (parse.options && parse.options->count <= 3 && StaysHere(parse.options->output) &&
         StaysHere(parse.options->png.value_or("")) && StaysHere(parse.options->scr.value_or("")) &&
-        StaysHere(parse.options->bin.value_or("")) &&
-        StaysHere(parse.options->pack.value_or("")) && StaysHere(parse.options->tap.value_or("")) &&
-        StaysHere(parse.options->tmx.value_or("")) && StaysHere(parse.options->fromTmx.value_or(""))) {
+        StaysHere(parse.options->bin.value_or("")) && StaysHere(parse.options->pack.value_or("")) &&
+        StaysHere(parse.options->tap.value_or("")) && StaysHere(parse.options->tmx.value_or("")) &&
+        StaysHere(parse.options->fromTmx.value_or(""))) {
         CheckRun(args, *parse.options);
     }
     return 0;

@@ -60,7 +60,8 @@ std::string ScreenImage(const Picture& picture, int lastX, int lastY) {
         // Whole attribute cells: the colours alone draw the maze.
         left &= ~7;
         top &= ~7;
-        for (std::size_t i = 0; i < kAttributeCount; ++i) screen[kBitmapSize + i] = static_cast<char>(PaperOf(CellCode::Corridor));
+        for (std::size_t i = 0; i < kAttributeCount; ++i)
+            screen[kBitmapSize + i] = static_cast<char>(PaperOf(CellCode::Corridor));
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < columns; ++x) {
                 const std::size_t attribute = kBitmapSize + static_cast<std::size_t>((top / 8 + y) * 32 + left / 8 + x);

@@ -258,6 +258,8 @@ TEST(CliGameData, CodeBlocksAreRefusedWhereTheyCannotLoad) {
     const CodeCase cases[] = {
         {{"--code", "game.bin"}, 2,
          "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not 'game.bin'"},
+        // Each --code takes one value: an argument after it is no second file.
+        {{"--code", "game.bin@40000", "stray.bin@50000"}, 2, "The following argument was not expected: stray.bin@50000"},
         {{"--code", "@40000"}, 2, "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '@40000'"},
         {{"--code", "game.bin@4OOOO"}, 2,
          "--code 'game.bin@4OOOO': the address is written 32768, 0x8000, #8000, $8000 or 8000h, not '4OOOO'"},
@@ -349,6 +351,29 @@ TEST(CliGameData, ALoaderTapeHoldsTheScreenTheMazesAndTheCodeInOrder) {
     }
     expectFile(10, "game", ReadFile(dir.Path() / "game.bin"), 50000);
     expectFile(12, "music", ReadFile(dir.Path() / "music.bin"), 0xFF00);
+
+    // tzxlist (fuse-emulator-utils) reads the same files, with every checksum right.
+    const std::string list = "cd '" + dir.Path().string() + "' && tzxlist t.tap >tzxlist.txt 2>&1";
+    ASSERT_EQ(std::system(list.c_str()), 0) << ReadFile(dir.Path() / "tzxlist.txt");
+    std::istringstream lines(ReadFile(dir.Path() / "tzxlist.txt"));
+    std::vector<std::string> files;
+    int passed = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("Program: ") != std::string::npos || line.find("Bytes: ") != std::string::npos) {
+            files.push_back(line.substr(line.find_first_not_of(' ')));
+        }
+        passed += line.find("(PASS)") != std::string::npos ? 1 : 0;
+    }
+    EXPECT_EQ(files, (std::vector<std::string>{
+                         "Program: \"lvl       \" LINE 10",
+                         "Bytes: \"lvlscr    \" SCREEN$  16384, 6912",
+                         "Bytes: \"lvl1      \" CODE  40000, 32",
+                         "Bytes: \"lvl2      \" CODE  40032, 32",
+                         "Bytes: \"lvl3      \" CODE  40064, 32",
+                         "Bytes: \"game      \" CODE  50000, 300",
+                         "Bytes: \"music     \" CODE  65280, 20",
+                     }));
+    EXPECT_EQ(passed, 14);
 }
 
 TEST(CliGameData, TheReportListsObjectsOnlyWhenAsked) {
