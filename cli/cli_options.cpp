@@ -246,6 +246,11 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
         ->group("Game data");
+    flag("--viewer", options.viewer,
+         "Put the level viewer on the tape after the mazes, with the loader (as --loader), which starts it: the "
+         "levels in the attributes, a colour per kind of cell; N or SPACE the next, B the one before, QAOP "
+         "scroll (default: off)",
+         "Game data");
     text("--usr", raw.usr,
          "End the loader with RANDOMIZE USR ADDR, the game's start in a --code file (written as --org; default: "
          "none)",
@@ -470,6 +475,11 @@ std::string ConvertTapeTexts(const CLI::App& app, const RawTexts& raw, CliOption
         options.code.push_back({value, value.substr(0, at), *start});
     }
     if (!options.code.empty() && !options.tap) return "--code needs --tap: it goes on the tape";
+    if (options.viewer && app.count("--usr") > 0)
+        return "--usr cannot be given with --viewer: the loader starts the viewer";
+    if (options.viewer && !options.code.empty()) {
+        return "--code cannot be given with --viewer: a viewer's tape holds the levels and the viewer";
+    }
     if (app.count("--usr") > 0) {
         if (!options.loader) return "--usr needs --loader: the loader's last statement calls it";
         options.usr = ReadAddress("--usr", Unwrap(raw.usr), false, false, problem);
@@ -490,6 +500,10 @@ std::string ConvertDataTexts(const CLI::App& app, const RawTexts& raw, CliOption
     }
     if (app.count("--pack") > 0) options.pack = Unwrap(raw.pack);
     if (app.count("--tap") > 0) options.tap = Unwrap(raw.tap);
+    if (options.viewer) {
+        if (!options.tap) return "--viewer needs --tap: it goes on the tape";
+        options.loader = true;  // the viewer is started by the loader
+    }
     if (options.loader && !options.tap) return "--loader needs --tap: it goes on the tape";
     std::string problem;
     const auto start = ReadAddress("--org", Unwrap(raw.org), false, options.loader, problem);

@@ -55,6 +55,7 @@ struct CliOptions {
     bool loader = false;             // a BASIC program before the tape's files that loads them all
     std::vector<CodeOption> code;    // in the order given; on the tape after the mazes
     std::optional<unsigned> usr;     // the loader's RANDOMIZE USR
+    bool viewer = false;             // the level viewer on the tape, which the loader starts
     std::optional<std::string> scr;  // the maze as a SCREEN$ file; with --loader also the loading screen
     // A search: this many seeds from --seed on, each as a first run; the runs --where accepts are
     // printed, and written where an output option says so (the listing only with --output), until

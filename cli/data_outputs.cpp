@@ -53,6 +53,11 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
         if (auto problem = codes(option)) return problem;
     }
     if (const auto problem = CodeBlocksProblem(options, code)) return problem;
+    // The viewer's table counts its levels in a byte; a search's matches are counted as they come.
+    if (options.viewer && options.tap->find("{n}") == std::string::npos && !options.search && options.count > 255) {
+        return "--viewer: the viewer shows 1 to 255 levels, not " + std::to_string(options.count) +
+               " (--count; --tap with {n} makes a tape a run)";
+    }
     // A compressed file's size is known only after its run, which checks it then (MakeRun).
     if (options.tap && options.compression == CliOptions::Compression::None) {
         // The size the settings give; settings that give none stop the first run with their own message.
@@ -74,6 +79,13 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
             if (auto problem = MazeBlockProblem(
                     options, code, run, static_cast<unsigned>(std::min<std::uint64_t>(start, 65536)), size, false)) {
                 return problem;
+            }
+        }
+        if (options.viewer) {
+            const ViewerLevel level{
+                0, settings.LastX + 1, settings.LastY + 1, coding == FileCoding::HalfBytePerCell, false, size};
+            if (auto problem = ViewerProblem(static_cast<unsigned>(start), std::vector<ViewerLevel>(runs, level))) {
+                return "--viewer: " + *problem;
             }
         }
     }
@@ -122,10 +134,24 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         }
         TapeFile file{TapeName(options_.label.value_or("maze"), run), static_cast<std::uint16_t>(start), *data.bytes};
         const std::optional<std::string> screen = options_.scr ? std::optional(files.screen) : std::nullopt;
+        // The viewer goes right after the last maze; each run checks the room it needs with the
+        // levels so far, so the last run checks the tape's.
+        const unsigned end = start + static_cast<unsigned>(file.bytes.size());
+        std::vector<ViewerLevel> levels;
+        if (options_.viewer) {
+            if (TapeOnce()) levels = viewerLevels_;
+            levels.push_back({static_cast<std::uint16_t>(start), lastX + 1, lastY + 1,
+                              host_.Coding() == FileCoding::HalfBytePerCell, data.packed, data.size});
+            if (auto problem = ViewerProblem(end, levels)) throw MazeError("--viewer: " + *problem);
+        }
         if (TapeOnce()) {
-            if (options_.loader) nextTapeStart_ = start + static_cast<unsigned>(file.bytes.size());
+            if (options_.loader) nextTapeStart_ = end;
             if (tapeFiles_.empty()) loadingScreen_ = screen;
             tapeFiles_.push_back(std::move(file));
+            viewerLevels_ = std::move(levels);
+        } else if (options_.viewer) {
+            files.tape = MakeTapeImage(TapeFilesOf(options_, screen, {std::move(file), ViewerFile(end, levels)}, code_),
+                                       Loader(end));
         } else {
             files.tape = MakeTapeImage(TapeFilesOf(options_, screen, {std::move(file)}, code_), Loader());
         }
@@ -145,13 +171,26 @@ PackSpool& DataOutputs::Pack() {
 }
 
 std::string DataOutputs::TapeBytes() const {
+    if (options_.viewer && !tapeFiles_.empty()) {
+        std::vector<TapeFile> files = tapeFiles_;
+        files.push_back(ViewerFile(nextTapeStart_, viewerLevels_));
+        return MakeTapeImage(TapeFilesOf(options_, loadingScreen_, std::move(files), code_), Loader(nextTapeStart_));
+    }
     return MakeTapeImage(TapeFilesOf(options_, loadingScreen_, tapeFiles_, code_), Loader());
 }
 
-std::optional<TapeLoader> DataOutputs::Loader() const {
+std::optional<TapeLoader> DataOutputs::Loader(std::optional<unsigned> viewer) const {
     if (!options_.loader) return std::nullopt;
+    const std::optional<unsigned> usr = viewer ? viewer : options_.usr;
     return TapeLoader{.name = options_.label.value_or("maze"),
-                      .usr = options_.usr ? std::optional(static_cast<std::uint16_t>(*options_.usr)) : std::nullopt};
+                      .usr = usr ? std::optional(static_cast<std::uint16_t>(*usr)) : std::nullopt};
+}
+
+TapeFile DataOutputs::ViewerFile(unsigned start, const std::vector<ViewerLevel>& levels) const {
+    std::array<std::uint8_t, kCodeCount> codes{};
+    for (std::size_t i = 0; i < kCodeCount; ++i)
+        codes[i] = static_cast<std::uint8_t>(HexByte(options_.codeTexts[i]).value_or(0));
+    return {"viewer", static_cast<std::uint16_t>(start), ViewerBlock(static_cast<std::uint16_t>(start), levels, codes)};
 }
 
 }  // namespace zxmaze

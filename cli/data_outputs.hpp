@@ -12,6 +12,7 @@
 #include "core/maze_grid.hpp"
 #include "core/picture.hpp"
 #include "core/settings_table.hpp"
+#include "export/level_viewer.hpp"
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
 #include "run/run_input.hpp"
@@ -57,8 +58,11 @@ public:
 
 private:
     bool NeedsBytes() const;
-    // The tape's BASIC loader with --loader: its name and how it ends.
-    std::optional<TapeLoader> Loader() const;
+    // The tape's BASIC loader with --loader: its name and how it ends (with --viewer, by starting the
+    // viewer at `viewer`).
+    std::optional<TapeLoader> Loader(std::optional<unsigned> viewer = std::nullopt) const;
+    // The viewer of `levels` at `start`, as the tape's last file.
+    TapeFile ViewerFile(unsigned start, const std::vector<ViewerLevel>& levels) const;
 
     const CliOptions& options_;
     const RunInput& host_;
@@ -68,6 +72,7 @@ private:
     // Where the next run's maze goes on a tape of every run: with the loader after the one before.
     unsigned nextTapeStart_;
     std::optional<std::string> loadingScreen_;  // the first run's, for a tape of every run
+    std::vector<ViewerLevel> viewerLevels_;     // with --viewer, the runs of a tape of every run
 };
 
 }  // namespace zxmaze

@@ -54,7 +54,7 @@ std::optional<std::string> ViewerProblem(unsigned start, const std::vector<Viewe
     const std::size_t room = ViewerRoom(levels);
     if (start + room <= 65536) return std::nullopt;
     return "the viewer needs " + std::to_string(room) + " bytes from " + std::to_string(start) +
-           " (its code and table, its colour table" +
+           ", after the levels (its code and table, its colour table" +
            (room > ViewerBlockSize(levels.size()) + kColourTable ? std::string(" and room to unpack a level") : "") +
            "), past the end of memory (65535)";
 }

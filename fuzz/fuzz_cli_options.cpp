@@ -42,7 +42,7 @@ const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pi
 const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png",  "--bin", "--label",
                                                 "--format", "--pack",  "--tap",    "--org",  "--tmx", "--from-tmx",
                                                 "--search", "--where", "--find",   "--jobs", "--usr", "--scr"};
-const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader"};
+const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader", "--viewer"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
 
@@ -123,6 +123,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
             (arg == "--random-node" ? options.randomNode
              : arg == "--half-byte" ? options.halfByte
              : arg == "--loader"    ? options.loader
+             : arg == "--viewer"    ? options.viewer
                                     : options.objects) = true;
         } else if (arg == "--report") {
             // Its value is optional: the next argument is taken when it is no option.
@@ -189,6 +190,9 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     }
     if (values.count("--pack") > 0) options.pack = values["--pack"];
     if (values.count("--tap") > 0) options.tap = values["--tap"];
+    // The viewer goes on the tape, and the loader that starts it with it.
+    if (options.viewer && !options.tap) return std::nullopt;
+    if (options.viewer) options.loader = true;
     if (options.loader && !options.tap) return std::nullopt;
     // In RAM (16384-65535), with the loader from 24164 (above the screen, the system variables and
     // BASIC's room).
@@ -211,6 +215,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
         options.code.push_back({code, code.substr(0, at), *start});
     }
     if (!codes.empty() && !options.tap) return std::nullopt;
+    if (options.viewer && (!codes.empty() || values.count("--usr") > 0)) return std::nullopt;
     if (values.count("--usr") > 0) {
         options.usr = inRam(values["--usr"], false);
         if (!options.loader || !options.usr) return std::nullopt;
@@ -263,7 +268,8 @@ bool Same(const CliOptions& a, const CliOptions& b) {
            a.halfByte == b.halfByte && a.seed == b.seed && a.count == b.count && a.output == b.output &&
            a.png == b.png && a.bin == b.bin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.report == b.report &&
            a.label == b.label && a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
-           a.tapeStart == b.tapeStart && a.loader == b.loader && a.usr == b.usr && a.scr == b.scr &&
+           a.tapeStart == b.tapeStart && a.loader == b.loader && a.viewer == b.viewer && a.usr == b.usr &&
+           a.scr == b.scr &&
            std::equal(a.code.begin(), a.code.end(), b.code.begin(), b.code.end(),
                       [](const CodeOption& x, const CodeOption& y) {
                           return x.text == y.text && x.path == y.path && x.start == y.start;

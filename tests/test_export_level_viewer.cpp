@@ -1,10 +1,12 @@
-// The level viewer (data/viewer.asm, kept in the engine as bytes): the bytes are what pasmo makes
-// of the source at any address, and on a 48K Spectrum running a real ROM (OpenSE BASIC) the viewer,
-// started from BASIC by RANDOMIZE USR, paints each level's cells in the attributes in the colours
-// README names, steps through the levels with N and B, and scrolls a large maze with QAOP.
+// The level viewer (data/viewer.asm, kept in the engine as bytes, put on tapes by --viewer): the
+// bytes are what pasmo makes of the source at any address, and on a 48K Spectrum running a real ROM
+// (OpenSE BASIC) a --viewer tape loads through the ROM, its loader starts the viewer, which paints
+// each level's cells in the attributes in the colours the docs name, steps through the levels with
+// N and B, and scrolls a large maze with QAOP.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <regex>
 
@@ -23,6 +25,7 @@ constexpr std::uint16_t kAttributes = 0x5800;
 constexpr std::uint8_t kRandomizeToken = 0xF9;
 constexpr std::uint8_t kUsrToken = 0xC0;
 constexpr std::uint8_t kEnter = 0x0D;
+constexpr std::uint8_t kLoadToken = 0xEF;
 
 bool HaveTool(const char* name) { return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0; }
 
@@ -125,22 +128,6 @@ std::vector<std::string> LevelFiles(const Args& args, int count) {
     return files;
 }
 
-// Puts the levels one after another from `start`, the viewer after them, and starts it.
-void PokeAndStart(SpectrumMachine& machine, std::uint16_t start, const std::vector<std::string>& files, int columns,
-                  int rows, bool halfByte, bool packed) {
-    std::vector<ViewerLevel> levels;
-    auto address = start;
-    for (const std::string& file : files) {
-        machine.Poke(address, file);
-        const auto size = static_cast<std::size_t>(halfByte ? (columns + 1) / 2 * rows : columns * rows);
-        levels.push_back({address, columns, rows, halfByte, packed, size});
-        address = static_cast<std::uint16_t>(address + file.size());
-    }
-    ASSERT_FALSE(ViewerProblem(address, levels).has_value()) << *ViewerProblem(address, levels);
-    machine.Poke(address, ViewerBlock(address, levels, DefaultCodes()));
-    StartAt(machine, address);
-}
-
 // The bytes pasmo makes of data/viewer.asm at `org`, or empty (and a failure) when it cannot.
 std::string Assembled(unsigned org) {
     TempDir dir;
@@ -186,6 +173,107 @@ TEST(LevelViewer, RefusesWhatItCannotShow) {
     EXPECT_TRUE(ViewerProblem(40000, std::vector<ViewerLevel>(256, packed)).has_value());
 }
 
+// Loads a tape as a user does (LOAD "" typed), to its end; its loader starts the viewer.
+void LoadTape(SpectrumMachine& machine, const std::string& tape) {
+    machine.Press(kLoadToken);
+    Type(machine, "\"\"");
+    machine.Press(kEnter);
+    machine.PlayTape(tape);
+    while (machine.TapePlaying()) machine.RunFrames(25);
+    machine.RunFrames(25);
+}
+
+// The tape and each level's raw bytes of one call: --seed 7, `args`, --viewer.
+struct ViewerTape {
+    std::string tape;
+    std::vector<std::string> raw;
+};
+
+ViewerTape MakeViewerTape(const Args& args, int count, bool packed) {
+    TempDir dir;
+    Args all = {"--seed", "7", "--count", std::to_string(count), "--tap", "levels.tap", "--viewer"};
+    all.insert(all.end(), args.begin(), args.end());
+    if (packed) all.insert(all.end(), {"--compress", "zx0"});
+    const CliCall call = RunCliIn(dir.Path(), all);
+    EXPECT_EQ(call.status, 0) << call.err;
+    return {ReadFile(dir.Path() / "levels.tap"), LevelFiles(args, count)};
+}
+
+// The blocks of a .tap image, each without its length.
+std::vector<std::string> TapBlocks(const std::string& tap) {
+    std::vector<std::string> blocks;
+    for (std::size_t at = 0; at + 2 <= tap.size();) {
+        const std::size_t length = static_cast<std::uint8_t>(tap[at]) | static_cast<std::size_t>(static_cast<std::uint8_t>(tap[at + 1])) << 8;
+        blocks.push_back(tap.substr(at + 2, length));
+        at += 2 + length;
+    }
+    return blocks;
+}
+
+unsigned Word(const std::string& bytes, std::size_t at) {
+    return static_cast<std::uint8_t>(bytes[at]) | static_cast<unsigned>(static_cast<std::uint8_t>(bytes[at + 1])) << 8;
+}
+
+// What --viewer refuses: before anything is written (status 2) when the options or the raw sizes
+// tell, after the runs (status 1) when only the compressed sizes do.
+TEST(LevelViewerCli, RefusesWhatItCannotPutOnATape) {
+    struct Refused {
+        Args args;
+        int status;
+        const char* message;
+    };
+    const Refused cases[] = {
+        {{"--viewer"}, 2, "--viewer needs --tap: it goes on the tape"},
+        {{"--viewer", "--tap", "m.tap", "--usr", "40000"}, 2, "--usr cannot be given with --viewer: the loader starts the viewer"},
+        {{"--viewer", "--tap", "m.tap", "--code", "game.bin@50000"}, 2,
+         "--code cannot be given with --viewer: a viewer's tape holds the levels and the viewer"},
+        {{"--viewer", "--tap", "m.tap", "--count", "256", "--columns", "8", "--rows", "4"}, 2,
+         "--viewer: the viewer shows 1 to 255 levels, not 256 (--count; --tap with {n} makes a tape a run)"},
+        // Four default mazes from 32768 fill memory to its end.
+        {{"--viewer", "--tap", "m.tap", "--count", "4"}, 2,
+         "--viewer: the viewer needs 751 bytes from 65536, after the levels (its code and table, its colour table), past "
+         "the end of memory (65535)"},
+        // A compressed 64 x 48 maze takes 765 bytes, but unpacks into 3,072.
+        {{"--seed", "7", "--viewer", "--tap", "m.tap", "--columns", "64", "--rows", "48", "--org", "62000", "--compress",
+          "zx0"},
+         1,
+         "--viewer: the viewer needs 3808 bytes from 62765, after the levels (its code and table, its colour table "
+         "and room to unpack a level), past the end of memory (65535)"},
+    };
+    for (const Refused& refused : cases) {
+        TempDir dir;
+        const CliCall call = RunCliIn(dir.Path(), refused.args);
+        EXPECT_EQ(call.status, refused.status) << refused.message;
+        EXPECT_EQ(call.err.substr(0, call.err.find('\n')), "zxmaze-cli: " + std::string(refused.message));
+        EXPECT_FALSE(std::filesystem::exists(dir.Path() / "m.tap")) << refused.message;
+    }
+}
+
+// A --viewer tape: the loader, the levels one after another from --org, the viewer right after
+// them (its table naming each level's place, size and coding, and the code texts' bytes), and the
+// loader ending with RANDOMIZE USR at the viewer's first byte. With {n} each run's tape is so.
+TEST(LevelViewerCli, TheTapeHoldsTheLevelsThenTheViewerWhichTheLoaderStarts) {
+    TempDir dir;
+    const CliCall call = RunCliIn(dir.Path(), {"--seed", "5", "--count", "2", "--columns", "9", "--rows", "4", "--half-byte",
+                                               "--code-box", "A", "--tap", "t.tap", "--viewer", "--org", "40000",
+                                               "--bin", "m{n}.bin", "--tap", "t.tap"});
+    ASSERT_EQ(call.status, 0) << call.err;
+    const std::vector<std::string> blocks = TapBlocks(ReadFile(dir.Path() / "t.tap"));
+    ASSERT_EQ(blocks.size(), 8U);
+    const std::string program = blocks[1];
+    EXPECT_NE(program.find(std::string("\xF9\xC0") + "40040"), std::string::npos) << "RANDOMIZE USR 40040";
+    for (unsigned run = 0; run < 2; ++run) {
+        EXPECT_EQ(Word(blocks[2 + 2 * run], 14), 40000 + 20 * run);
+        EXPECT_EQ(blocks[3 + 2 * run].substr(1, 20), ReadFile(dir.Path() / ("m" + std::to_string(run + 1) + ".bin")));
+    }
+    EXPECT_EQ(blocks[6].substr(2, 10), "viewer    ");
+    EXPECT_EQ(Word(blocks[6], 14), 40040U);
+    const std::vector<ViewerLevel> levels = {{40000, 9, 4, true, false, 20}, {40020, 9, 4, true, false, 20}};
+    const std::string viewer = ViewerBlock(40040, levels, {0, 1, 2, 3, 4, 10});
+    EXPECT_EQ(Word(blocks[6], 12), viewer.size());
+    EXPECT_TRUE(blocks[7].substr(1, viewer.size()) == viewer) << "the viewer and its table";
+}
+
 struct PackCase {
     const char* name;
     Args args;  // besides --seed, --count 4, --columns 32 --rows 24 and --bin
@@ -195,28 +283,28 @@ struct PackCase {
 
 const PackCase kPackCases[] = {
     {"bytes", {}, false, false},
-    {"bytes_zx0", {"--compress", "zx0"}, false, true},
-    {"half_bytes_zx0", {"--half-byte", "--compress", "zx0"}, true, true},
+    {"bytes_zx0", {}, false, true},
+    {"half_bytes", {"--half-byte"}, true, false},
+    {"half_bytes_zx0", {"--half-byte"}, true, true},
 };
 
 void PrintTo(const PackCase& packCase, std::ostream* out) { *out << packCase.name; }
 
-class LevelViewerPack : public ::testing::TestWithParam<PackCase> {};
+class LevelViewerTape : public ::testing::TestWithParam<PackCase> {};
 
-// Four 32 x 24 levels: each fills the screen in its colours, N and SPACE go on, B goes back, and
-// after the last comes the first.
-TEST_P(LevelViewerPack, ShowsEachLevelAndStepsThroughThem) {
+// The tape of four 32 x 24 levels with --viewer, loaded through the ROM: the loader loads the
+// levels and the viewer and starts it; each level fills the screen in its colours, N and SPACE
+// go on, B goes back, and after the last comes the first.
+TEST_P(LevelViewerTape, ShowsEachLevelAndStepsThroughThem) {
     const PackCase& pack = GetParam();
-    Args size = {"--columns", "32", "--rows", "24"};
-    if (pack.halfByte) size.push_back("--half-byte");
-    const std::vector<std::string> raw = LevelFiles(size, 4);
-    Args args = size;
+    Args args = {"--columns", "32", "--rows", "24"};
     args.insert(args.end(), pack.args.begin(), pack.args.end());
-    const std::vector<std::string> files = pack.packed ? LevelFiles(args, 4) : raw;
-    ASSERT_EQ(files.size(), 4U);
+    const ViewerTape made = MakeViewerTape(args, 4, pack.packed);
+    const std::vector<std::string>& raw = made.raw;
+    ASSERT_EQ(raw.size(), 4U);
 
     const auto machine = StartedMachine();
-    PokeAndStart(*machine, 32768, files, 32, 24, pack.halfByte, pack.packed);
+    LoadTape(*machine, made.tape);
     EXPECT_SCREEN(*machine, ExpectedWindow(raw[0], 32, 24, pack.halfByte), "level 1");
     Type(*machine, "n");
     EXPECT_SCREEN(*machine, ExpectedWindow(raw[1], 32, 24, pack.halfByte), "level 2 after N");
@@ -233,16 +321,16 @@ TEST_P(LevelViewerPack, ShowsEachLevelAndStepsThroughThem) {
     EXPECT_SCREEN(*machine, ExpectedWindow(raw[3], 32, 24, pack.halfByte), "level 4 after QAOP");
 }
 
-INSTANTIATE_TEST_SUITE_P(Packs, LevelViewerPack, ::testing::ValuesIn(kPackCases),
+INSTANTIATE_TEST_SUITE_P(Packs, LevelViewerTape, ::testing::ValuesIn(kPackCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // A 128 x 64 maze (odd-width half bytes too) scrolls a cell a key, and stops at its edges; a
 // small maze shows the outside colour beyond its last column and row.
 TEST(LevelViewerScroll, QaopMoveTheWindowOverALargeMaze) {
-    const std::vector<std::string> large = LevelFiles({"--compress", "zx0"}, 1);
-    const std::string raw = LevelFiles({}, 1).front();
+    const ViewerTape made = MakeViewerTape({}, 1, true);
+    const std::string& raw = made.raw.front();
     const auto machine = StartedMachine();
-    PokeAndStart(*machine, 32768, large, 128, 64, false, true);
+    LoadTape(*machine, made.tape);
     EXPECT_SCREEN(*machine, ExpectedWindow(raw, 128, 64, false), "top left");
     Type(*machine, "ppp");
     EXPECT_SCREEN(*machine, ExpectedWindow(raw, 128, 64, false, 3, 0), "three right");
