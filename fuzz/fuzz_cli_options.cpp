@@ -39,9 +39,9 @@ const char* const kSettingNames[12] = {"--columns",  "--rows",         "--keep-c
                                        "--wall2",    "--enemies-left", "--enemies-right", "--boxes"};
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2",    "--code-enemy", "--code-box"};
-const std::set<std::string> kOtherValueNames = {"--seed",   "--count", "--output", "--png",  "--bin", "--label",
-                                                "--format", "--pack",  "--tap",    "--org",  "--tmx", "--from-tmx",
-                                                "--search", "--where", "--find",   "--jobs", "--usr", "--scr"};
+const std::set<std::string> kOtherValueNames = {
+    "--seed", "--count",    "--output", "--png",   "--bin",  "--label", "--format", "--pack", "--tap",  "--org",
+    "--tmx",  "--from-tmx", "--search", "--where", "--find", "--jobs",  "--usr",    "--scr",  "--best", "--by"};
 const std::set<std::string> kFlagNames = {"--random-node", "--half-byte", "--objects", "--loader", "--viewer"};
 // Short names of value options: "-o value", or the value attached ("-ovalue", "-o=x" gives "=x").
 const std::map<std::string, std::string> kShortNames = {{"-o", "--output"}, {"-s", "--seed"}, {"-n", "--count"}};
@@ -104,6 +104,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     std::vector<std::string> codes;             // every value of --code, which may be given again
     CliOptions options;
     std::optional<std::string> report;
+    std::optional<std::string> stats;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg = LongForm(args[i]);
         const auto equals = arg.find('=');
@@ -134,6 +135,15 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
             }
         } else if (hasValue && name == "--report") {
             report = arg.substr(equals + 1);
+        } else if (arg == "--stats") {
+            // Its value is optional too.
+            if (i + 1 < args.size() && !args[i + 1].starts_with('-')) {
+                stats = args[++i];
+            } else {
+                stats = "";
+            }
+        } else if (hasValue && name == "--stats") {
+            stats = arg.substr(equals + 1);
         } else {
             return std::nullopt;  // unknown option, flag with a value, or a bare argument
         }
@@ -223,9 +233,10 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     // A search: --where, --find and --jobs only with it, --count and --from-tmx never; --where's
     // own syntax has a fuzz target of its own, so its parser decides here.
     if (values.count("--search") == 0) {
-        for (const char* name : {"--where", "--find", "--jobs"}) {
+        for (const char* name : {"--where", "--find", "--jobs", "--best", "--by"}) {
             if (values.count(name) > 0) return std::nullopt;
         }
+        if (stats) return std::nullopt;
     } else {
         const auto search = Digits(values["--search"]);
         if (!search || *search == 0 || values.count("--count") > 0 || values.count("--from-tmx") > 0) {
@@ -248,7 +259,41 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
             if (!jobs || *jobs == 0 || *jobs > 1024) return std::nullopt;
             options.jobs = static_cast<unsigned>(*jobs);
         }
+        // What the search keeps: the distribution of a list of facts, or the best K by one.
+        const bool best = values.count("--best") > 0;
+        if ((stats && best) || ((stats || best) && values.count("--find") > 0)) return std::nullopt;
+        if (stats) {
+            for (const char* name : {"--output", "--png", "--bin", "--tmx", "--pack", "--tap"}) {
+                if (values.count(name) > 0) return std::nullopt;
+            }
+            std::array<bool, kFactCount> facts{};
+            if (stats->empty()) {
+                facts.fill(true);
+                facts[static_cast<std::size_t>(Fact::Seed)] = false;
+            }
+            std::istringstream list(*stats);
+            std::string name;
+            for (std::size_t names = 0; !stats->empty() && std::getline(list, name, ','); ++names) {
+                const auto fact = FactNamed(name);
+                if (!fact || *fact == Fact::Seed) return std::nullopt;
+                facts[static_cast<std::size_t>(*fact)] = true;
+            }
+            // "a," names an empty fact after its comma, which getline does not give.
+            if (!stats->empty() && stats->back() == ',') return std::nullopt;
+            options.stats = facts;
+        }
+        if (values.count("--by") > 0 && !best) return std::nullopt;
+        if (best) {
+            options.best = Digits(values["--best"]);
+            if (!options.best || *options.best == 0 || values.count("--by") == 0) return std::nullopt;
+            std::string name = values["--by"];
+            options.bySmallest = name.starts_with('-');
+            const auto fact = FactNamed(options.bySmallest ? name.substr(1) : name);
+            if (!fact) return std::nullopt;
+            options.by = *fact;
+        }
         options.count = options.find.value_or(*options.search);
+        if (options.best) options.count = std::min(*options.best, *options.search);
         options.writeListing = values.count("--output") > 0;
     }
     if (report) {
@@ -274,7 +319,8 @@ bool Same(const CliOptions& a, const CliOptions& b) {
                       [](const CodeOption& x, const CodeOption& y) {
                           return x.text == y.text && x.path == y.path && x.start == y.start;
                       }) &&
-           a.search == b.search && a.where.has_value() == b.where.has_value() && a.find == b.find && a.jobs == b.jobs &&
+           a.search == b.search && a.where.has_value() == b.where.has_value() && a.find == b.find &&
+           a.stats == b.stats && a.best == b.best && a.by == b.by && a.bySmallest == b.bySmallest && a.jobs == b.jobs &&
            a.writeListing == b.writeListing;
 }
 
