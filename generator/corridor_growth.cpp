@@ -165,6 +165,42 @@ std::size_t FirstOpenDraw(const DrawsOnDemand& draws, std::size_t at, unsigned o
     return count;
 }
 
+// The draws of `failed` nodes in a row that get nowhere, from `at` on, made on demand: each takes its
+// same-direction draw, a new direction when that says change, and the redraws. Returns the position
+// after them; `direction` becomes the last one drawn, the only one ever read. Taken one by one, each
+// node's first draw would wait for the one before it to say where it sits; so four are made side by
+// side, placed as if none said change (which most do not), and the nodes are taken up to the first
+// that did, which moves the rest one draw further.
+std::size_t TakeFailedNodes(const DrawsOnDemand& draws, std::size_t at, unsigned failed, const PercentLimit& sameAbove,
+                            std::size_t redraws, Direction& direction) {
+    if (redraws == 0) {
+        // One attempt per node: only a node whose draw says change draws a direction.
+        for (; failed != 0; --failed) {
+            if (draws.Below(at, sameAbove)) {
+                at += 1;
+            } else {
+                direction = DirectionOfTop(draws.Top(at + 1));
+                at += 2;
+            }
+        }
+        return at;
+    }
+    constexpr unsigned kSideBySide = 4;
+    const std::size_t step = 1 + redraws;
+    while (failed != 0) {
+        const unsigned group = failed < kSideBySide ? failed : kSideBySide;
+        unsigned changes = 1U << group;
+        for (unsigned k = 0; k < kSideBySide; ++k)
+            changes |= static_cast<unsigned>(!draws.Below(at + k * step, sameAbove)) << k;
+        const auto first = static_cast<unsigned>(std::countr_zero(changes));  // the first that says change, or group
+        const unsigned taken = first < group ? first + 1 : group;
+        at += taken * step + (first < group ? 1 : 0);
+        failed -= taken;
+    }
+    direction = DirectionOfTop(draws.Top(at - 1));
+    return at;
+}
+
 // The attempts of one node choice in the loops that read the draws ahead, from `at` on: the
 // same-direction draw and a new direction if it says so, then the redraws up to the first whose
 // direction is open. Returns whether an attempt opens a cell; `direction` is the last attempt's,
@@ -283,17 +319,32 @@ void MazeGenerator::GrowNewestFirst(Draws& draws, std::size_t at) {
     for (;;) {
         unsigned open = openTests_.At(node.x, node.y);
         if (open == 0) {
-            do {
-                at = draws.Reserve(at, 2 + redraws);
-                const std::size_t taken = (draws.Below(at, sameAbove) ? 1 : 2) + redraws;
-                if (taken > 1) direction = DirectionOfTop(draws.Top(at + taken - 1));
-                at += taken;
-                --count;
-                if (count == 0) break;
-                node = stack[count];
-                open = openTests_.At(node.x, node.y);
-            } while (open == 0);
+            if constexpr (Draws::kPositionsStay) {
+                // The nodes below it that get nowhere either (the grid does not change meanwhile),
+                // then their draws all at once.
+                std::uint16_t failed = 1;
+                while (failed < count) {
+                    const Node below = stack[count - failed];
+                    open = openTests_.At(below.x, below.y);
+                    if (open != 0) break;
+                    ++failed;
+                }
+                at = TakeFailedNodes(draws, at, failed, sameAbove, redraws, direction);
+                count = static_cast<std::uint16_t>(count - failed);
+            } else {
+                do {
+                    at = draws.Reserve(at, 2 + redraws);
+                    const std::size_t taken = (draws.Below(at, sameAbove) ? 1 : 2) + redraws;
+                    if (taken > 1) direction = DirectionOfTop(draws.Top(at + taken - 1));
+                    at += taken;
+                    --count;
+                    if (count == 0) break;
+                    node = stack[count];
+                    open = openTests_.At(node.x, node.y);
+                } while (open == 0);
+            }
             if (count == 0) break;
+            node = stack[count];
         }
         at = draws.Reserve(at, 2 + redraws);
         const bool carved = DrawAttempts(draws, at, sameAbove, redraws, open, direction);

@@ -1,3 +1,4 @@
+#include <array>
 #include <bit>
 #include <cstring>
 
@@ -85,18 +86,24 @@ ByteComparison CompareBytes(const std::uint8_t* bytes, int count, std::uint8_t v
     return CompareBytesPortable(bytes, count, value);
 }
 
-// The draws of one column of one sweep: their top bytes, and where they sit among the draws.
+// The draws of one column of one sweep, and where they sit among the draws: the vector build reads
+// their top bytes from a batch made for the whole decoration; the portable build makes only the
+// draws of the cells that can change, one by one, since there making a draw costs more than
+// looking at it and most cells cannot change (a type-1 wall takes no enemy, a corridor no type-2 wall).
 struct ColumnDraws {
-    const std::uint8_t* tops;
+    const std::uint8_t* tops;  // the batch's top bytes (vector build), or null
     int count;
     std::uint64_t state;  // the state before this column's first draw
-    KernelChoice kernels;
 
-    // Bit y + 1 for each draw y whose percent is below the limit: the draws are the rows 1..count.
-    Column Below(const PercentLimit& limit) const {
+    // Bit y for each row y of `candidates` (rows 1..count, one draw each) whose percent draw is
+    // below the limit; the other rows' draws are not looked at.
+    Column Below(const PercentLimit& limit, Column candidates) const {
+        candidates &= LowBits(count) << 1;
         const unsigned limitTop = limit.TopByte();
-        if (limitTop > 0xFF) return LowBits(count) << 1;  // every draw is below
-        const ByteComparison byTop = CompareBytes(tops, count, static_cast<std::uint8_t>(limitTop), kernels);
+        if (limitTop > 0xFF) return candidates;  // every draw is below
+        if (tops == nullptr) return BelowOneByOne(limit, candidates);
+        const ByteComparison byTop =
+            CompareBytes(tops, count, static_cast<std::uint8_t>(limitTop), KernelChoice::Vector);
         Column below = byTop.below;
         // A top byte equal to the limit's own does not settle it: those few draws are made whole.
         for (Column ties = byTop.equal; ties != 0; ties &= ties - 1) {
@@ -104,8 +111,38 @@ struct ColumnDraws {
             if (limit.Below(RandomSource::DrawAfter(state, static_cast<std::uint64_t>(k) + 1) >> 11))
                 below |= kOne << k;
         }
-        return below << 1;
+        return (below << 1) & candidates;
     }
+
+    // Row y's draw is the y-th after the column's state. Each half of the column on its own, so that
+    // the rows are found and marked in 64-bit words, without a branch on the draws.
+    Column BelowOneByOne(const PercentLimit& limit, Column candidates) const {
+        const unsigned limitTop = limit.TopByte();
+        Column below = 0;
+        for (int half = 0; half < 2; ++half) {
+            std::uint64_t belowHere = 0;
+            const std::uint64_t* const gammas = kGammaTimes.data() + 64 * half;
+            for (auto rows = static_cast<std::uint64_t>(candidates >> (64 * half)); rows != 0; rows &= rows - 1) {
+                const int bit = std::countr_zero(rows);
+                const std::uint64_t drawState = state + gammas[bit];
+                const auto top = static_cast<unsigned>(RandomSource::MixUpToLastStep(drawState) >> 56);
+                bool isBelow = top < limitTop;
+                // A top byte equal to the limit's own (1 draw in 256): the whole draw settles it.
+                if (top == limitTop) [[unlikely]]
+                    isBelow = limit.Below(RandomSource::Mix(drawState) >> 11);
+                belowHere |= std::uint64_t{isBelow} << bit;
+            }
+            below |= Column{belowHere} << (64 * half);
+        }
+        return below;
+    }
+
+    // What row y's draw adds to the column's state, y * kGamma (modulo 2^64), for y in 0..127.
+    static constexpr std::array<std::uint64_t, 128> kGammaTimes = [] {
+        std::array<std::uint64_t, 128> times{};
+        for (std::size_t y = 0; y < times.size(); ++y) times[y] = y * RandomSource::kGamma;
+        return times;
+    }();
 
     static int CountTrailingZeros(Column bits) {
         const auto low = static_cast<std::uint64_t>(bits);
@@ -182,14 +219,18 @@ void MazeGenerator::DecorateMaze() {
     ByteComparison here = cellsOf(1);
     // All the draws of the three sweeps at once: sweep s's draw for cell (x, y) is number
     // s * inner + (x - 1) * rows + y after the start.
-    decorationDraws_.resize(static_cast<std::size_t>(3 * inner));
-    FillTopBytes(start, decorationDraws_.data(), decorationDraws_.size(), kernels_);
+    const bool batch = kernels_ == KernelChoice::Vector;
+    if (batch) {
+        decorationDraws_.resize(static_cast<std::size_t>(3 * inner));
+        FillTopBytes(start, decorationDraws_.data(), decorationDraws_.size(), kernels_);
+    }
     for (int x = 1; x <= lastInnerX; ++x) {
         const ByteComparison right = cellsOf(x + 1);
         const std::uint64_t before = static_cast<std::uint64_t>(x - 1) * static_cast<std::uint64_t>(rows);
         const auto drawsOf = [&](std::uint64_t sweep) {
             const std::uint64_t first = sweep * inner + before;
-            return ColumnDraws{decorationDraws_.data() + first, rows, start + first * RandomSource::kGamma, kernels_};
+            return ColumnDraws{batch ? decorationDraws_.data() + first : nullptr, rows,
+                               start + first * RandomSource::kGamma};
         };
         const ColumnDraws first = drawsOf(0);
         const ColumnDraws enemies = drawsOf(1);
@@ -199,7 +240,7 @@ void MazeGenerator::DecorateMaze() {
         const Column openAcross = [](Column open) { return open & Up(open) & Down(open); }(left.below) &
                                   [](Column open) { return open & Up(open) & Down(open); }(right.below);
         const Column pillars =
-            EveryOtherFromRunStart(first.Below(pillar) & openAcross & Up(here.below) & Down(here.below) & innerRows);
+            EveryOtherFromRunStart(first.Below(pillar, openAcross & Up(here.below) & Down(here.below) & innerRows));
         const Column open = here.below & ~pillars;
         const Column wall1 = here.equal & ~pillars;
         // Type-2 walls: a type-1 wall that is no inner corner. The corners with the wall above
@@ -208,12 +249,12 @@ void MazeGenerator::DecorateMaze() {
         const Column cornerAbove = (right.equal & Up(right.below)) | (left.equal & Up(left.below));
         const Column cornerBelow =
             Down(here.equal) & ((left.equal & Down(left.below)) | (right.equal & Down(right.below)));
-        const Column candidates = first.Below(wall2) & wall1 & ~cornerBelow & innerRows;
+        const Column candidates = first.Below(wall2, wall1 & ~cornerBelow & innerRows);
         const Column needAbove = Up(wall1) & cornerAbove;
         const Column walls2 = CarryDown(candidates & ~needAbove, candidates & needAbove);
         // Enemies, then boxes, on the cells still open.
-        const Column enemyCells = enemies.Below(x <= middle ? enemyLeft : enemyRight) & open & innerRows;
-        const Column boxCells = boxes.Below(box) & open & ~enemyCells & innerRows;
+        const Column enemyCells = enemies.Below(x <= middle ? enemyLeft : enemyRight, open & innerRows);
+        const Column boxCells = boxes.Below(box, open & ~enemyCells & innerRows);
 
         decorateRows(x, pillars, CellCode::Pillar);
         decorateRows(x, walls2, CellCode::Wall2);

@@ -37,6 +37,8 @@ class DrawStream {
 public:
     // The most draws one Reserve() can promise.
     static constexpr std::size_t kMostReserved = 512;
+    // A refill moves the draws not yet taken to the front: a position read later must be reserved again.
+    static constexpr bool kPositionsStay = false;
 
     // Makes the first batch; the draw after `state` is at position 0.
     std::size_t Start(std::uint64_t state, KernelChoice kernels) {
@@ -85,6 +87,9 @@ private:
 // nowhere are never made.
 class DrawsOnDemand {
 public:
+    // Any position can be read at any time.
+    static constexpr bool kPositionsStay = true;
+
     std::size_t Start(std::uint64_t state) {
         state_ = state;
         return 0;
