@@ -2,10 +2,13 @@
 // with the generated run's; maps edited as a designer would; the layer in every encoding Tiled saves.
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <map>
 #include <memory>
 #include <regex>
 #include <set>
+#include <sstream>
 
 #include "export/listing.hpp"
 #include "support/temp_dir.hpp"
@@ -53,6 +56,33 @@ TEST(TiledMap, EveryFileOfAMapReadBackEqualsTheGeneratedRuns) {
     // The table reaches every tile, and a hall past the right edge.
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(kMazeTileCount));
     EXPECT_TRUE(rightOfMazeSeen);
+}
+
+// The map is written as text, with no XML library, so that the web page writes it too. pugixml, the
+// library that reads it, loads it and saves it again in the same layout: the bytes must not change,
+// which holds every tag, indent, attribute and escape to what an XML writer makes of the same tree.
+// Properties with every byte, among them the three that need an entity (& < ") and the two that do
+// not (> '), and maps with and without the column right of the maze and with no property at all.
+TEST(TiledMap, TheWrittenTextIsWhatAnXmlLibraryWritesOfIt) {
+    std::string everyByte;
+    for (int byte = 1; byte < 256; ++byte) everyByte += static_cast<char>(byte);
+    const std::vector<std::vector<MapProperty>> propertySets = {
+        {},
+        {{"Seed", "1"}},
+        {{"Seed", "18446744073709551615"}, {"Every", everyByte}, {"Quotes", "a\"b'c<d>e&f&amp;"}},
+    };
+    for (const MazeRun& run : {kRuns[0], kRuns[2], kRuns[4], kRuns[12]}) {
+        const GeneratedMaze maze = GenerateRun(run);
+        for (const auto& properties : propertySets) {
+            SCOPED_TRACE(Describe(run) + ", " + std::to_string(properties.size()) + " properties");
+            const std::string text = FormatTmxMap(maze.tiles, properties);
+            pugi::xml_document document;
+            ASSERT_TRUE(document.load_string(text.c_str(), pugi::parse_default | pugi::parse_declaration));
+            std::ostringstream again;
+            document.save(again, " ", pugi::format_indent, pugi::encoding_utf8);
+            EXPECT_EQ(text, again.str());
+        }
+    }
 }
 
 // Each tile's listing text is that of the values it stands for: the element tiles for the values the

@@ -1,5 +1,7 @@
 #include "tiled/tile_grid.hpp"
 
+#include <memory>
+
 namespace zxmaze {
 
 TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const MazeGrid& shown, int lastX, int lastY) {
@@ -22,6 +24,14 @@ TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const Maze
         if (onlyCorridors) tiles.rightOfMaze.clear();
     }
     return tiles;
+}
+
+TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const Picture& picture, int lastX, int lastY) {
+    auto shown = std::make_unique<MazeGrid>();
+    for (int x = 0; x <= lastX; ++x) {
+        for (int y = 0; y <= lastY; ++y) shown->At(x, y) = CellValue(picture.Block(x, y));
+    }
+    return TilesOfMaze(finished, grown, *shown, lastX, lastY);
 }
 
 void CellsOfTiles(const TileGrid& tiles, MazeGrid& finished, MazeGrid& grown, MazeGrid& shown) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/maze_grid.hpp"
+#include "core/picture.hpp"
 #include "tiled/maze_tiles.hpp"
 
 namespace zxmaze {
@@ -23,6 +24,8 @@ struct TileGrid {
 // The cells of the maze of columns 0..lastX and rows 0..lastY. `finished`, `grown` and `shown`
 // are as for TileOfCell, each a whole grid.
 TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const MazeGrid& shown, int lastX, int lastY);
+// The same with the elements shown read from the run's picture.
+TileGrid TilesOfMaze(const MazeGrid& finished, const MazeGrid& grown, const Picture& picture, int lastX, int lastY);
 
 // The grids of a maze read from a map: what the run would have left in `finished` and `grown`,
 // and the element the picture paints in `shown`. Only the maze's cells and the column right of

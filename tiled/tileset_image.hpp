@@ -2,13 +2,11 @@
 
 #include <string>
 
+#include "tiled/tileset_pixels.hpp"
+
 namespace zxmaze {
 
-// Pixels of one tile, each way: a character cell of the Spectrum's screen.
-inline constexpr int kTilePixels = 8;
-
-// The tileset's picture as PNG bytes: the tiles side by side in id order, each filled with the
-// colour the picture paints it in.
+// The tileset's picture as PNG bytes (TilesetPixels).
 std::string EncodeTilesetImage();
 
 }  // namespace zxmaze

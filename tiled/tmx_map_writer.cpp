@@ -1,14 +1,16 @@
 #include "tiled/tmx_map_writer.hpp"
 
-#include <pugixml.hpp>
-
-#include <sstream>
-
-#include "tiled/tileset_image.hpp"
+#include "tiled/map_names.hpp"
+#include "tiled/tileset_pixels.hpp"
 
 namespace zxmaze {
 namespace {
 
+// The map is written as text, without an XML library, so that the web page's engine writes the same
+// bytes: the layout is the one pugixml's indented output has (one space per level, " />" closing an
+// empty element), and a test holds the two to each other.
+
+// A property's text as printable ASCII: other bytes as \xHH, a backslash as \\.
 std::string PrintableText(std::string_view text) {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
@@ -25,13 +27,57 @@ std::string PrintableText(std::string_view text) {
     return out;
 }
 
-void AddProperty(pugi::xml_node properties, std::string_view name, std::string_view value) {
-    pugi::xml_node property = properties.append_child("property");
-    property.append_attribute("name").set_value(std::string(name).c_str());
-    property.append_attribute("value").set_value(PrintableText(value).c_str());
+// An attribute's value between double quotes: printable ASCII, of which three characters need
+// their entities.
+std::string AttributeText(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
 }
 
-void AddIntAttribute(pugi::xml_node node, const char* name, int value) { node.append_attribute(name).set_value(value); }
+class TmxText {
+public:
+    // `<name a="v" ...`; the element is then closed by Empty() or Open().
+    void Start(int depth, std::string_view name) {
+        text_.append(static_cast<std::size_t>(depth), ' ');
+        text_ += '<';
+        text_ += name;
+    }
+    void Attribute(std::string_view name, std::string_view value) {
+        text_ += ' ';
+        text_ += name;
+        text_ += "=\"";
+        text_ += AttributeText(value);
+        text_ += '"';
+    }
+    void Attribute(std::string_view name, int value) { Attribute(name, std::to_string(value)); }
+    void Empty() { text_ += " />\n"; }
+    void Open() { text_ += ">\n"; }
+    void Close(int depth, std::string_view name) {
+        text_.append(static_cast<std::size_t>(depth), ' ');
+        text_ += "</";
+        text_ += name;
+        text_ += ">\n";
+    }
+    void Property(int depth, std::string_view name, std::string_view value) {
+        Start(depth, "property");
+        Attribute("name", name);
+        Attribute("value", PrintableText(value));
+        Empty();
+    }
+    void Raw(std::string_view text) { text_ += text; }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
 
 // The tile ids of the layer, in CSV as Tiled writes it: a line per row, a comma after every cell
 // but the last.
@@ -50,64 +96,75 @@ std::string LayerCsv(const TileGrid& tiles) {
 }  // namespace
 
 std::string FormatTmxMap(const TileGrid& tiles, const std::vector<MapProperty>& properties) {
-    pugi::xml_document document;
-    pugi::xml_node declaration = document.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-8");
+    TmxText out;
+    out.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
+    out.Start(0, "map");
+    out.Attribute("version", "1.8");
+    out.Attribute("orientation", "orthogonal");
+    out.Attribute("renderorder", "right-down");
+    out.Attribute("width", tiles.columns);
+    out.Attribute("height", tiles.rows);
+    out.Attribute("tilewidth", kTilePixels);
+    out.Attribute("tileheight", kTilePixels);
+    out.Attribute("infinite", 0);
+    out.Attribute("nextlayerid", 2);
+    out.Attribute("nextobjectid", 1);
+    out.Open();
 
-    pugi::xml_node map = document.append_child("map");
-    map.append_attribute("version").set_value("1.8");
-    map.append_attribute("orientation").set_value("orthogonal");
-    map.append_attribute("renderorder").set_value("right-down");
-    AddIntAttribute(map, "width", tiles.columns);
-    AddIntAttribute(map, "height", tiles.rows);
-    AddIntAttribute(map, "tilewidth", kTilePixels);
-    AddIntAttribute(map, "tileheight", kTilePixels);
-    AddIntAttribute(map, "infinite", 0);
-    AddIntAttribute(map, "nextlayerid", 2);
-    AddIntAttribute(map, "nextobjectid", 1);
-
-    pugi::xml_node mapProperties = map.append_child("properties");
-    for (const MapProperty& property : properties) AddProperty(mapProperties, property.name, property.value);
-    if (!tiles.rightOfMaze.empty()) {
-        std::string ids;
-        for (const MazeTile tile : tiles.rightOfMaze) {
-            if (!ids.empty()) ids += ',';
-            ids += std::to_string(static_cast<int>(tile));
+    if (!properties.empty() || !tiles.rightOfMaze.empty()) {
+        out.Start(1, "properties");
+        out.Open();
+        for (const MapProperty& property : properties) out.Property(2, property.name, property.value);
+        if (!tiles.rightOfMaze.empty()) {
+            std::string ids;
+            for (const MazeTile tile : tiles.rightOfMaze) {
+                if (!ids.empty()) ids += ',';
+                ids += std::to_string(static_cast<int>(tile));
+            }
+            out.Property(2, kRightOfMazeProperty, ids);
         }
-        AddProperty(mapProperties, kRightOfMazeProperty, ids);
+        out.Close(1, "properties");
     }
-    if (mapProperties.first_child().empty()) map.remove_child(mapProperties);
 
-    pugi::xml_node tileset = map.append_child("tileset");
-    AddIntAttribute(tileset, "firstgid", 1);
-    tileset.append_attribute("name").set_value(std::string(kTilesetName).c_str());
-    AddIntAttribute(tileset, "tilewidth", kTilePixels);
-    AddIntAttribute(tileset, "tileheight", kTilePixels);
-    AddIntAttribute(tileset, "tilecount", kMazeTileCount);
-    AddIntAttribute(tileset, "columns", kMazeTileCount);
-    pugi::xml_node image = tileset.append_child("image");
-    image.append_attribute("source").set_value(std::string(kTilesetImageFile).c_str());
-    AddIntAttribute(image, "width", kTilePixels * kMazeTileCount);
-    AddIntAttribute(image, "height", kTilePixels);
+    out.Start(1, "tileset");
+    out.Attribute("firstgid", 1);
+    out.Attribute("name", kTilesetName);
+    out.Attribute("tilewidth", kTilePixels);
+    out.Attribute("tileheight", kTilePixels);
+    out.Attribute("tilecount", kMazeTileCount);
+    out.Attribute("columns", kMazeTileCount);
+    out.Open();
+    out.Start(2, "image");
+    out.Attribute("source", kTilesetImageFile);
+    out.Attribute("width", kTilePixels * kMazeTileCount);
+    out.Attribute("height", kTilePixels);
+    out.Empty();
     for (int id = 0; id < kMazeTileCount; ++id) {
-        pugi::xml_node tile = tileset.append_child("tile");
-        AddIntAttribute(tile, "id", id);
-        AddProperty(tile.append_child("properties"), "element", MeaningOf(static_cast<MazeTile>(id)).name);
+        out.Start(2, "tile");
+        out.Attribute("id", id);
+        out.Open();
+        out.Start(3, "properties");
+        out.Open();
+        out.Property(4, "element", MeaningOf(static_cast<MazeTile>(id)).name);
+        out.Close(3, "properties");
+        out.Close(2, "tile");
     }
+    out.Close(1, "tileset");
 
-    pugi::xml_node layer = map.append_child("layer");
-    AddIntAttribute(layer, "id", 1);
-    layer.append_attribute("name").set_value("maze");
-    AddIntAttribute(layer, "width", tiles.columns);
-    AddIntAttribute(layer, "height", tiles.rows);
-    pugi::xml_node data = layer.append_child("data");
-    data.append_attribute("encoding").set_value("csv");
-    data.text().set(LayerCsv(tiles).c_str());
-
-    std::ostringstream out;
-    document.save(out, " ", pugi::format_indent, pugi::encoding_utf8);
-    return out.str();
+    out.Start(1, "layer");
+    out.Attribute("id", 1);
+    out.Attribute("name", "maze");
+    out.Attribute("width", tiles.columns);
+    out.Attribute("height", tiles.rows);
+    out.Open();
+    out.Start(2, "data");
+    out.Attribute("encoding", "csv");
+    out.Raw(">");
+    out.Raw(LayerCsv(tiles));
+    out.Raw("</data>\n");
+    out.Close(1, "layer");
+    out.Close(0, "map");
+    return out.Take();
 }
 
 }  // namespace zxmaze

@@ -239,13 +239,18 @@ function download(kind) {
     return;
   }
   if (kind === "listing") return offer("labirint.txt", page.lastRun.listing, "text/plain");
-  if (kind === "png") {
-    // The browser's own PNG encoder: the same pixels as zxmaze-cli --png, in other bytes.
+  // The browser's own PNG encoder: the same pixels as zxmaze-cli's PNG files, in other bytes.
+  const offerPng = (name, width, height, pixels) => {
     const canvas = document.createElement("canvas");
-    canvas.width = canvas.height = 600;
-    showPixels(page.lastRun.pixels, canvas);
-    canvas.toBlob((blob) => offer("maze.png", blob, "image/png"), "image/png");
-    return;
+    canvas.width = width;
+    canvas.height = height;
+    showPixels(pixels, canvas);
+    canvas.toBlob((blob) => offer(name, blob, "image/png"), "image/png");
+  };
+  if (kind === "png") return offerPng("maze.png", 600, 600, page.lastRun.pixels);
+  if (kind === "tileset") {
+    const tileset = page.module.tilesetPicture();
+    return offerPng("zxmaze-tiles.png", tileset.width, tileset.height, tileset.pixels);
   }
   if (kind === "level-png") {
     // The level picture as zxmaze-cli --level-png draws it, encoded by the browser.
@@ -273,6 +278,8 @@ function download(kind) {
     request.objects = $("data-objects").checked;
     if ($("data-zx0").checked) request.compress = "zx0";
     name = DATA_NAMES[request.format];
+  } else if (kind === "tmx") {
+    name = "maze.tmx";
   } else if (kind === "tap") {
     request.loader = $("tap-loader").checked;
     request.org = $("tap-org").value;

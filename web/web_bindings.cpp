@@ -9,6 +9,7 @@
 
 #include "core/maze_error.hpp"
 #include "preview/colours.hpp"
+#include "tiled/tileset_pixels.hpp"
 #include "web/web_engine.hpp"
 
 namespace zxmaze {
@@ -187,6 +188,16 @@ val Palette() {
     return BytesOf(rgb.data(), rgb.size());
 }
 
+// The tileset picture a Tiled map names, {width, height, pixels (RGB)}: the page encodes it as PNG.
+val TilesetPicture() {
+    const std::vector<std::uint8_t> rgb = TilesetPixels();
+    val picture = val::object();
+    picture.set("width", kTilesetWidth);
+    picture.set("height", kTilesetHeight);
+    picture.set("pixels", BytesOf(rgb.data(), rgb.size()));
+    return picture;
+}
+
 }  // namespace
 }  // namespace zxmaze
 
@@ -200,6 +211,7 @@ EMSCRIPTEN_BINDINGS(zxmaze) {
         .function("search", &zxmaze::PageEngine::Search);
     emscripten::function("formFields", &zxmaze::FormFields);
     emscripten::function("palette", &zxmaze::Palette);
+    emscripten::function("tilesetPicture", &zxmaze::TilesetPicture);
     emscripten::function(
         "version", +[] { return std::string(ZXMAZE_VERSION); });
 }

@@ -15,6 +15,9 @@
 #include "run/level_picture.hpp"
 #include "run/maze_run.hpp"
 #include "run/run_origin.hpp"
+#include "tiled/map_properties.hpp"
+#include "tiled/tile_grid.hpp"
+#include "tiled/tmx_map_writer.hpp"
 
 namespace zxmaze {
 namespace {
@@ -202,6 +205,19 @@ WebFile WebEngine::File(const WebFileRequest& request) const {
             file.error = "--label: " + *problem;
             return file;
         }
+    }
+    if (request.kind == "tmx") {
+        // The map records the run as zxmaze-cli --seed records a first run.
+        const GeneratorSettings& size = current_->Settings();
+        const TileGrid tiles =
+            TilesOfMaze(current_->Grid(), current_->GridAfterGrowth(), current_->Preview(), size.LastX, size.LastY);
+        file.bytes = FormatTmxMap(tiles, PropertiesOfRun({.seed = seed_,
+                                                          .settingTexts = settings_.settingTexts,
+                                                          .codeTexts = settings_.codeTexts,
+                                                          .randomNode = settings_.randomNode,
+                                                          .halfByte = settings_.halfByte}));
+        file.ok = true;
+        return file;
     }
     // Every file of game data holds the bytes, so each needs code texts that make bytes; the first
     // option that asks for them names the refusal, as zxmaze-cli checks them.

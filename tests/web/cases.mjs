@@ -29,6 +29,7 @@ export const FILES = [
     option: "-o" },
   { name: "zx0", request: { kind: "bin", compress: "zx0" }, call: "packed", option: "--bin" },
   { name: "c with objects", request: { kind: "data", format: "c", label: "maze", objects: true }, call: "c", option: "-o" },
+  { name: "tmx", request: { kind: "tmx" }, call: "map", option: "--tmx" },
 ];
 
 // zxmaze-cli's calls, each writing several of FILES at once.
@@ -37,8 +38,9 @@ const GROUPS = {
   z80asm: ["-o", "--format", "z80asm", "--tap", "--org", "40000"],
   packed: ["-o", "--format", "sdas", "--label", "lvl", "--compress", "zx0", "--bin"],
   c: ["-o", "--format", "c", "--objects"],
+  map: ["--tmx"],
 };
-const PATH_OPTIONS = ["-o", "--bin", "--tap"];
+const PATH_OPTIONS = ["-o", "--bin", "--tap", "--tmx"];
 
 // Runs zxmaze-cli in a folder of its own: its listing, its run's line and --report's facts, and
 // (with `files`) the bytes of each of FILES, or the refusal of the call that would write it; with

@@ -1,7 +1,7 @@
 // The page in Debian's chromium, driven through its DevTools protocol (puppeteer-core) and served from
 // 127.0.0.1 as any static host would: the form filled and the button pressed as a user does, then the
 // status line, the listing, the picture's pixels and each download compared with zxmaze-cli's files
-// for the same call; a link's round trip, a bad field's message, a step-by-step run stopped, and a
+// for the same call (the Tiled map's tileset picture too); a link's round trip, a bad field's message, a step-by-step run stopped, and a
 // search with its progress, cancelled and finished.
 // Usage: node page_test.mjs ZXMAZE_CLI SITE_FOLDER
 import assert from "node:assert/strict";
@@ -157,6 +157,7 @@ async function downloadFile(request) {
     element.dispatchEvent(new Event("change"));
   }, value);
   if (request.kind === "bin") return download(request.compress ? '[data-file="zx0"]' : '[data-file="bin"]');
+  if (request.kind === "tmx") return download('[data-file="tmx"]');
   await set("#data-label", request.label ?? "maze");
   if (request.kind === "tap") {
     await set("#tap-loader", Boolean(request.loader));
@@ -219,6 +220,21 @@ test("the form, the picture, the listing and every download equal zxmaze-cli's",
       }
     }
   }
+});
+
+// The Tiled map's tileset picture, beside the map: the browser's PNG of the engine's pixels against
+// the one zxmaze-cli writes beside its map.
+test("the tileset picture equals the one zxmaze-cli writes beside a map", async () => {
+  await open("?seed=3&columns=9&rows=7");
+  execFileSync(cli, ["--seed", "3", "--columns", "9", "--rows", "7", "-o", join(scratch, "map.txt"), "--tmx",
+    join(scratch, "map.tmx")]);
+  const tileset = await download('[data-file="tileset"]');
+  assert.equal(tileset.name, "zxmaze-tiles.png");
+  execFileSync("cp", [join(downloads, tileset.name), join(scratch, "page-tiles.png")]);
+  assert.equal(await pngPixelsEqual("/cli/page-tiles.png", "/cli/zxmaze-tiles.png"), "same");
+  const map = await download('[data-file="tmx"]');
+  assert.equal(map.name, "maze.tmx");
+  assert.ok(map.bytes.equals(readFileSync(join(scratch, "map.tmx"))), "maze.tmx differs");
 });
 
 test("a link brings back its maze, and every run writes its link", async () => {
