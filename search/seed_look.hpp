@@ -33,7 +33,7 @@ private:
         void ShowError(std::string_view) override {}
     };
 
-    const SearchRuns& runs_;
+    const SearchRuns runs_;  // a copy: the caller's may be a temporary
     MazeGenerator generator_;
     MazeAnalyser analyser_;
     SilentDisplay display_;

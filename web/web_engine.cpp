@@ -15,6 +15,7 @@
 #include "run/level_picture.hpp"
 #include "run/maze_run.hpp"
 #include "run/run_origin.hpp"
+#include "search/seed_look.hpp"
 #include "tiled/map_properties.hpp"
 #include "tiled/tile_grid.hpp"
 #include "tiled/tmx_map_writer.hpp"
@@ -280,18 +281,14 @@ std::vector<std::uint64_t> WebEngine::Search(const WebSettings& settings, std::u
                                              const std::string& where) {
     const FactFilter filter = FactFilter::Parse(where);
     const FormInput input(settings, false);
-    RecordingDisplay display(nullptr);
-    MazeAnalyser analyser;
+    // The search's own look at a seed, as zxmaze-cli's threads make it: the facts in stages, each
+    // only while the condition is not settled without it. The page has no threads: its worker looks
+    // at the seeds in turn.
+    SeedLooker looker(SearchRuns{input, settings.randomNode, false});
     std::vector<std::uint64_t> matches;
     for (std::uint64_t k = 0; k < count; ++k) {
         const std::uint64_t seed = first + k;
-        next_->Restart();
-        next_->SetRandomNodeMode(settings.randomNode);
-        GenerateMaze(*next_, input, display, seed);
-        const GeneratorSettings& size = next_->Settings();
-        const MazeReport report = analyser.Analyse(next_->Grid(), next_->GridAfterGrowth(), next_->Preview(),
-                                                   size.LastX, size.LastY, filter.NeedsDiameter());
-        if (filter.Accepts(FactValuesOf(report, seed, next_->State().MaxNodeCount))) matches.push_back(seed);
+        if (looker.Look(seed, &filter, std::nullopt)) matches.push_back(seed);
     }
     return matches;
 }
