@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -472,11 +473,19 @@ Interrupted RunAndInterrupt(const std::filesystem::path& dir, const Args& args, 
     const pid_t child = ::fork();
     if (child == 0) {
         if (::chdir(dir.c_str()) != 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0) ::_exit(127);
+        // A SIGINT ignored by whoever started the tests (a background job) would stay ignored.
+        ::signal(SIGINT, SIG_DFL);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     ::close(out[1]);
     ::close(err[1]);
+    // A program that does not stop is killed after two minutes, so the test fails instead of waiting.
+    std::atomic<bool> ended{false};
+    std::thread watchdog([&] {
+        for (int tenths = 0; tenths < 1200 && !ended; ++tenths) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (!ended) ::kill(child, SIGKILL);
+    });
     Interrupted run;
     bool sent = false;
     const auto send = [&] {
@@ -498,6 +507,8 @@ Interrupted RunAndInterrupt(const std::filesystem::path& dir, const Args& args, 
     ::close(err[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
+    ended = true;
+    watchdog.join();
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
 }
