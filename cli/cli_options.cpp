@@ -30,6 +30,7 @@ struct RawTexts {
     std::string levelPng;
     std::string cellSize = "8";
     std::string bin;
+    std::string rawBin;
     std::string report;
     std::string compress;
     std::string tmx;
@@ -260,6 +261,10 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "--pack and --output with --label or a --format other than asm, NAME_PACKED_SIZE giving their size; "
          "--report gives it too (default: none)",
          "zx0", "Game data");
+    text("--raw-bin", raw.rawBin,
+         "Also the bytes as they are, never compressed: with --compress, the data uncompressed beside the ZX0 "
+         "stream; {n} as for --output (default: none)",
+         "PATH", "Game data");
 
     text("--tmx", raw.tmx,
          "Also a Tiled map of the maze, and its tileset picture zxmaze-tiles.png beside it; {n} as for --output "
@@ -521,7 +526,7 @@ std::string ConvertKeptTexts(const CLI::App& app, const RawTexts& raw, CliOption
     }
     if (app.count("--stats") > 0) {
         // A table of facts is all it prints: a file of runs would be empty.
-        for (const char* name : {"--output", "--png", "--level-png", "--scr", "--bin", "--tmx", "--pack", "--tap"}) {
+        for (const char* name : {"--output", "--png", "--level-png", "--scr", "--bin", "--raw-bin", "--tmx", "--pack", "--tap"}) {
             if (app.count(name) > 0) return std::string(name) + " cannot be given with --stats: it writes no runs";
         }
         std::array<bool, kFactCount> facts{};
@@ -611,6 +616,7 @@ CliParse ConvertTexts(const CLI::App& app, CliOptions options, const RawTexts& r
     options.count = *count;
     if (app.count("--png") > 0) options.png = Unwrap(raw.png);
     if (app.count("--bin") > 0) options.bin = Unwrap(raw.bin);
+    if (app.count("--raw-bin") > 0) options.rawBin = Unwrap(raw.rawBin);
     if (const std::string problem = ConvertLevelPicture(app, raw, options); !problem.empty())
         return UsageError(problem);
     if (app.count("--scr") > 0) options.scr = Unwrap(raw.scr);

@@ -40,6 +40,7 @@ struct CliOptions {
     std::optional<std::string> levelPng;
     int levelCellPixels = 8;
     std::optional<std::string> bin;
+    std::optional<std::string> rawBin;   // the bytes uncompressed, whatever --compress says
     std::optional<std::string> tmx;      // a Tiled map of each run
     std::optional<std::string> fromTmx;  // a Tiled map to take the maze from instead of generating
     // How --bin's bytes are stored (and --report sizes them): as they are, or ZX0-compressed.

@@ -41,6 +41,7 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
     // code texts that make bytes; the first option that asks for one names the refusal.
     const std::pair<bool, std::string> dataFiles[] = {
         {options.bin.has_value(), "--bin"},
+        {options.rawBin.has_value(), "--raw-bin"},
         {options.compression == CliOptions::Compression::Zx0, "--compress"},
         {options.format != DataFormat::Asm, std::string("--format ") + kFormatNames[static_cast<int>(options.format)]},
         {options.label.has_value(), "--label"},
@@ -93,7 +94,7 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
 }
 
 bool DataOutputs::NeedsBytes() const {
-    return options_.bin || options_.tap || options_.format != DataFormat::Asm ||
+    return options_.bin || options_.rawBin || options_.tap || options_.format != DataFormat::Asm ||
            options_.compression == CliOptions::Compression::Zx0;
 }
 
@@ -109,13 +110,14 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
     // --compress stores the ZX0 stream wherever the bytes go: --bin, the tape, the pack and the
     // labelled formats (whose constants then give both sizes). The unlabelled asm listing stays
     // the window's.
+    RunFiles files;
+    if (options_.rawBin) files.rawBinary = data.bytes.value();
     if (options_.compression == CliOptions::Compression::Zx0) {
         const std::string& raw = data.bytes.value();
         const auto stream = CompressZx0(std::span(reinterpret_cast<const std::uint8_t*>(raw.data()), raw.size()));
         data.bytes = std::string(stream.begin(), stream.end());
         data.packed = true;
     }
-    RunFiles files;
     if (options_.format == DataFormat::Asm && !options_.label && !options_.objects && !options_.pack) {
         // The file is the window's listing as it is: moved, not copied, so that a run with long
         // code texts holds it once.
@@ -146,8 +148,17 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         }
         if (TapeOnce()) {
             if (options_.loader) nextTapeStart_ = end;
-            if (tapeFiles_.empty()) loadingScreen_ = screen;
-            tapeFiles_.push_back(std::move(file));
+            // The tape of every run goes on disk file by file, in the order TapeFilesOf gives: the
+            // first run's loading screen before every maze (kept here: it goes after the loader, which
+            // is made last), the mazes, then the viewer and the code blocks (added after the last run).
+            if (tapeMazes_++ == 0) {
+                for (const TapeFile& first : TapeFilesOf(options_, screen, {}, {})) {
+                    tapeContents_.Add(first);
+                    tapeScreen_ += TapeFileBlocks(first);
+                }
+            }
+            tapeContents_.Add(file);
+            tape_.Append(TapeFileBlocks(file));
             viewerLevels_ = std::move(levels);
         } else if (options_.viewer) {
             files.tape = MakeTapeImage(TapeFilesOf(options_, screen, {std::move(file), ViewerFile(end, levels)}, code_),
@@ -157,26 +168,31 @@ RunFiles DataOutputs::MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX
         }
     }
     files.objects = data.objects;
-    if (options_.pack) {
-        if (!pack_) pack_ = std::make_unique<PackSpool>(FileOptions(options_));
-        pack_->Add(data);
-    }
+    if (options_.pack) pack_.Append(PackPart(FileOptions(options_), data, packSummary_));
     return files;
 }
 
-PackSpool& DataOutputs::Pack() {
-    if (!pack_) pack_ = std::make_unique<PackSpool>(FileOptions(options_));
-    pack_->Close();
-    return *pack_;
+FileSpool& DataOutputs::Pack() {
+    const DataFileOptions options = FileOptions(options_);
+    pack_.Close(PackStart(options, packSummary_.count), PackEnd(options, packSummary_));
+    return pack_;
 }
 
-std::string DataOutputs::TapeBytes() const {
-    if (options_.viewer && !tapeFiles_.empty()) {
-        std::vector<TapeFile> files = tapeFiles_;
-        files.push_back(ViewerFile(nextTapeStart_, viewerLevels_));
-        return MakeTapeImage(TapeFilesOf(options_, loadingScreen_, std::move(files), code_), Loader(nextTapeStart_));
+FileSpool& DataOutputs::Tape() {
+    // After the mazes: the viewer, right after the last, then the game's code blocks.
+    const bool viewer = options_.viewer && tapeMazes_ > 0;
+    std::vector<TapeFile> after;
+    if (viewer) after.push_back(ViewerFile(nextTapeStart_, viewerLevels_));
+    TapeContents contents = tapeContents_;
+    std::string end;
+    for (const TapeFile& file : TapeFilesOf(options_, std::nullopt, std::move(after), code_)) {
+        contents.Add(file);
+        end += TapeFileBlocks(file);
     }
-    return MakeTapeImage(TapeFilesOf(options_, loadingScreen_, tapeFiles_, code_), Loader());
+    const auto loader = viewer ? Loader(nextTapeStart_) : Loader();
+    const std::string start = loader && contents.files > 0 ? TapeLoaderBlocks(*loader, contents) : std::string();
+    tape_.Close(start + tapeScreen_, std::move(end));
+    return tape_;
 }
 
 std::optional<TapeLoader> DataOutputs::Loader(std::optional<unsigned> viewer) const {

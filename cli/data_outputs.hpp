@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
-#include "cli/pack_spool.hpp"
+#include "cli/file_spool.hpp"
 #include "cli/tape_blocks.hpp"
 #include "core/maze_grid.hpp"
 #include "core/picture.hpp"
 #include "core/settings_table.hpp"
+#include "export/data_file.hpp"
 #include "export/level_viewer.hpp"
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
@@ -28,6 +29,7 @@ std::optional<std::string> DataOptionProblem(const CliOptions& options, const Ru
 struct RunFiles {
     std::string listing;              // --output, in its --format
     std::string binary;               // --bin (ZX0 data with --compress); empty when no output needs the bytes
+    std::string rawBinary;            // --raw-bin: the bytes as they are, also with --compress
     std::string screen;               // --scr, and the loading screen of the run's tape; empty without them
     std::optional<std::string> tape;  // --tap with "{n}": this run's tape
     std::vector<MazeObject> objects;  // with --objects
@@ -49,10 +51,10 @@ public:
     // `ends` are the level's start and exit (the report's), which --objects writes as constants.
     RunFiles MakeRun(std::uint64_t run, const MazeGrid& grid, int lastX, int lastY, const Picture& picture,
                      const std::string& madeBy, const LevelEnds& ends);
-    // What holds every run, written after the last one: the pack (kept on disk while the runs are
-    // made, see PackSpool) and a tape named without {n}.
-    PackSpool& Pack();
-    std::string TapeBytes() const;
+    // What holds every run, written after the last one: the pack and a tape named without {n}, each
+    // kept on disk while the runs are made (see FileSpool). Call once, after the last run.
+    FileSpool& Pack();
+    FileSpool& Tape();
     // Whether --tap names one tape for every run (no {n}), written after the last run.
     bool TapeOnce() const;
 
@@ -66,13 +68,18 @@ private:
 
     const CliOptions& options_;
     const RunInput& host_;
-    std::unique_ptr<PackSpool> pack_;
+    FileSpool pack_{"pack"};
+    PackSummary packSummary_;
     std::vector<CodeBlock> code_;
-    std::vector<TapeFile> tapeFiles_;
+    // The tape of every run: its mazes' blocks on disk, what its loader will say of its files, and
+    // the first run's loading screen, which goes before the mazes.
+    FileSpool tape_{"tape"};
+    TapeContents tapeContents_;
+    std::uint64_t tapeMazes_ = 0;
+    std::string tapeScreen_;
     // Where the next run's maze goes on a tape of every run: with the loader after the one before.
     unsigned nextTapeStart_;
-    std::optional<std::string> loadingScreen_;  // the first run's, for a tape of every run
-    std::vector<ViewerLevel> viewerLevels_;     // with --viewer, the runs of a tape of every run
+    std::vector<ViewerLevel> viewerLevels_;  // with --viewer, the runs of a tape of every run
 };
 
 }  // namespace zxmaze

@@ -50,6 +50,7 @@ OutputCheck::OutputCheck(const std::vector<RunOutput>& outputs, std::uint64_t co
 // A path of one output: where it lands, and the file there now.
 void OutputCheck::AddPath(std::size_t index, const std::string& path, std::uint64_t run) {
     const ResolvedPath resolved = ResolvePath(path);
+    if (resolved.discards) return;  // /dev/null may take any number of outputs
     places_.push_back({index, resolved.place, false, run});
     if (resolved.existing && resolved.regular) existing_.push_back({index, run, *resolved.existing});
 }
@@ -90,6 +91,7 @@ void OutputCheck::Resolve(std::size_t index) {
         if (!run) continue;
         const std::string path = (realFolder == "/" ? "/" : realFolder + "/") + entry->d_name;
         const ResolvedPath resolved = ResolvePath(path);
+        if (resolved.discards) continue;
         if (resolved.place != path) places_.push_back({index, resolved.place, false, *run});
         if (resolved.existing && resolved.regular) existing_.push_back({index, *run, *resolved.existing});
     }

@@ -14,7 +14,8 @@ namespace zxmaze {
 // folder by its real path, the last name through its links, and the files already there (for a
 // name with "{n}", the ones in its folder that some run of the call would write). From that table
 // the check tells whether two different outputs meet in any two runs, by name or by file, without
-// making every run's path. The same output may meet itself from run to run: it is replaced.
+// making every run's path. The same output may meet itself from run to run: it is replaced. Any
+// outputs may meet on /dev/null (or /dev/zero), which keeps nothing that a second write could lose.
 // Sets `standardOutput` of each output that is "-", "/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"
 // (also through links), or another name of the file standard output is, where that file takes one
 // writer at a time (a regular file or a pipe; not a terminal or /dev/null).

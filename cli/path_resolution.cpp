@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -36,6 +37,11 @@ std::optional<FileIdentity> IdentityOfStat(const struct stat& info) { return Fil
 
 bool OneWriterAtATime(mode_t mode) { return S_ISREG(mode) || S_ISFIFO(mode) || S_ISSOCK(mode); }
 
+// Linux's memory devices null (1, 3) and zero (1, 5), whatever their names: both discard every write.
+bool Discards(const struct stat& info) {
+    return S_ISCHR(info.st_mode) && major(info.st_rdev) == 1 && (minor(info.st_rdev) == 3 || minor(info.st_rdev) == 5);
+}
+
 }  // namespace
 
 std::string RealFolder(const std::string& folder) {
@@ -66,6 +72,7 @@ ResolvedPath ResolvePath(const std::string& path) {
             if (::fstat(*descriptor, &info) == 0) {
                 resolved.existing = IdentityOfStat(info);
                 resolved.regular = OneWriterAtATime(info.st_mode);
+                resolved.discards = Discards(info);
             }
             return resolved;
         }
@@ -74,6 +81,7 @@ ResolvedPath ResolvePath(const std::string& path) {
         if (!S_ISLNK(info.st_mode)) {
             resolved.existing = IdentityOfStat(info);
             resolved.regular = OneWriterAtATime(info.st_mode);
+            resolved.discards = Discards(info);
             return resolved;
         }
         std::string target(PATH_MAX, '\0');

@@ -22,6 +22,9 @@ struct ResolvedPath {
     // The file there now, if any.
     std::optional<FileIdentity> existing;
     bool regular = false;  // the existing file is a regular file, a FIFO or a socket: one writer at a time
+    // The existing file is a device that takes every write and keeps none of it (/dev/null, /dev/zero):
+    // several outputs may name it, since writing it twice loses nothing.
+    bool discards = false;
     // A descriptor of this process named by /dev/stdout, /dev/fd/N, /proc/self/fd/N (or a link to one).
     std::optional<int> descriptor;
 };

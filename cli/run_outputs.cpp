@@ -110,6 +110,7 @@ const char* KindName(OutputKind kind) {
         case OutputKind::LevelPicture: return "level picture";
         case OutputKind::Screen: return "screen";
         case OutputKind::Binary: return "binary";
+        case OutputKind::RawBinary: return "raw binary";
         case OutputKind::Tape: return "tape";
         case OutputKind::Pack: return "pack";
         case OutputKind::Map: return "map";

@@ -8,7 +8,7 @@
 namespace zxmaze {
 
 // The files a call writes, each of a kind that names it in messages.
-enum class OutputKind { Listing, Picture, LevelPicture, Screen, Binary, Tape, Pack, Map, Tileset };
+enum class OutputKind { Listing, Picture, LevelPicture, Screen, Binary, RawBinary, Tape, Pack, Map, Tileset };
 
 struct RunOutput {
     OutputKind kind;
@@ -20,7 +20,7 @@ struct RunOutput {
     bool standardOutput = false;
 };
 
-// "listing", "picture", "level picture", "screen", "binary", "tape", "pack", "map", "tileset picture".
+// "listing", "picture", "level picture", "screen", "binary", "raw binary", "tape", "pack", "map", "tileset picture".
 const char* KindName(OutputKind kind);
 
 // Every "{n}" in `pattern` replaced by the run number.

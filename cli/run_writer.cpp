@@ -29,6 +29,7 @@ std::vector<RunOutput> OutputsOf(const CliOptions& options, bool tapeOnce) {
     if (options.levelPng) outputs.push_back({OutputKind::LevelPicture, "--level-png", *options.levelPng});
     if (options.scr) outputs.push_back({OutputKind::Screen, "--scr", *options.scr});
     if (options.bin) outputs.push_back({OutputKind::Binary, "--bin", *options.bin});
+    if (options.rawBin) outputs.push_back({OutputKind::RawBinary, "--raw-bin", *options.rawBin});
     if (options.tap) outputs.push_back({OutputKind::Tape, "--tap", *options.tap, tapeOnce});
     if (options.pack) outputs.push_back({OutputKind::Pack, "--pack", *options.pack, true});
     if (options.tmx) outputs.push_back({OutputKind::Map, "--tmx", *options.tmx});
@@ -145,6 +146,7 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
             }
             case OutputKind::Screen: bytes = files.screen; break;
             case OutputKind::Tape: bytes = *files.tape; break;
+            case OutputKind::RawBinary: bytes = files.rawBinary; break;
             case OutputKind::Map: bytes = map(); break;
             case OutputKind::Tileset:
                 // Once per folder, and only beside a map that is a file (not a device or a pipe).
@@ -163,17 +165,35 @@ bool RunWriter::WriteMaze(std::uint64_t run, const FinishedMaze& maze, const std
 }
 
 bool RunWriter::Finish() {
+    // The files that hold every run (the pack, one tape) change together: each is made ready first
+    // (its bytes, read in pieces from their temporary file, written beside it and synced), and only
+    // when all are ready are they put in place. A failure on the way (a full disk, a folder that
+    // takes no file) leaves every one of them as it was, never some from this call and some from
+    // the last. What only the writing can tell (a device, a pipe) goes first, before any rename.
+    struct Ready {
+        const RunOutput* output;
+        std::unique_ptr<PreparedFile> file;
+    };
+    std::vector<Ready> ready;
     for (const RunOutput& output : outputs_) {
         if (!output.once) continue;
-        if (output.kind == OutputKind::Pack) {
-            // The pack is read from its temporary file in pieces: every run's maze is never in memory at once.
-            const auto failed = WriteOutputWith(output, options_.count,
-                                                [&](const std::string& path) { WriteFileSafely(path, data_.Pack()); });
-            if (failed) {
-                err_ << *failed;
-                return false;
-            }
-        } else if (!Write(output, options_.count, data_.TapeBytes())) {
+        FileSource& bytes = output.kind == OutputKind::Pack ? data_.Pack() : data_.Tape();
+        Ready file{&output, nullptr};
+        const auto failed = WriteOutputWith(output, options_.count, [&](const std::string& path) {
+            file.file = std::make_unique<PreparedFile>(path, bytes);
+        });
+        if (failed) {
+            err_ << *failed;
+            return false;
+        }
+        ready.push_back(std::move(file));
+    }
+    std::stable_partition(ready.begin(), ready.end(), [](const Ready& file) { return file.file->Stream(); });
+    for (Ready& file : ready) {
+        const auto failed =
+            WriteOutputWith(*file.output, options_.count, [&](const std::string&) { file.file->Commit(); });
+        if (failed) {
+            err_ << *failed;
             return false;
         }
     }

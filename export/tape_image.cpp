@@ -157,26 +157,37 @@ std::optional<std::string> OverlapProblem(unsigned start, std::size_t size, cons
            std::to_string(otherStart + otherSize - 1);
 }
 
+void TapeContents::Add(const TapeFile& file) {
+    if (files++ == 0) screen = file.screen;
+    if (file.screen) return;
+    lowest = std::min<unsigned>(lowest, file.start);
+    ++codeFiles;
+}
+
+std::string TapeLoaderBlocks(const TapeLoader& loader, const TapeContents& contents) {
+    // RAMTOP goes one below the lowest file, so BASIC and the ROM's stack stay clear of them all.
+    const std::string program = LoaderProgram(contents.lowest - 1, contents.screen, contents.codeFiles, loader.usr);
+    std::string blocks;
+    AppendBlock(blocks, TapeBlock(kHeaderFlag, ProgramHeader(loader.name, program)));
+    AppendBlock(blocks, TapeBlock(kDataFlag, program));
+    return blocks;
+}
+
+std::string TapeFileBlocks(const TapeFile& file) {
+    std::string blocks;
+    AppendBlock(blocks, TapeBlock(kHeaderFlag, CodeHeader(file)));
+    AppendBlock(blocks, TapeBlock(kDataFlag, file.bytes));
+    return blocks;
+}
+
 std::string MakeTapeImage(const std::vector<TapeFile>& files, const std::optional<TapeLoader>& loader) {
     std::string image;
     if (loader && !files.empty()) {
-        // RAMTOP goes one below the lowest file, so BASIC and the ROM's stack stay clear of them all.
-        unsigned lowest = 65536;
-        std::size_t codeFiles = 0;
-        for (const TapeFile& file : files) {
-            if (file.screen) continue;
-            lowest = std::min<unsigned>(lowest, file.start);
-            ++codeFiles;
-        }
-        const bool screen = files.front().screen;
-        const std::string program = LoaderProgram(lowest - 1, screen, codeFiles, loader->usr);
-        AppendBlock(image, TapeBlock(kHeaderFlag, ProgramHeader(loader->name, program)));
-        AppendBlock(image, TapeBlock(kDataFlag, program));
+        TapeContents contents;
+        for (const TapeFile& file : files) contents.Add(file);
+        image = TapeLoaderBlocks(*loader, contents);
     }
-    for (const TapeFile& file : files) {
-        AppendBlock(image, TapeBlock(kHeaderFlag, CodeHeader(file)));
-        AppendBlock(image, TapeBlock(kDataFlag, file.bytes));
-    }
+    for (const TapeFile& file : files) image += TapeFileBlocks(file);
     return image;
 }
 

@@ -56,6 +56,24 @@ unsigned LowestLoaderStart();
 // LOAD "" CODE loads the next file on the tape to the address its header holds.
 std::string LoaderProgram(unsigned clear, bool screen, std::size_t codeFiles, std::optional<unsigned> usr);
 
+// What a tape's loader says of the files after it, counted file by file in tape order: how many
+// there are, how many CODE files it loads with LOAD "" CODE (a loading screen aside) and the lowest
+// address they load to, and whether the first is the loading screen.
+struct TapeContents {
+    std::size_t files = 0;
+    std::size_t codeFiles = 0;
+    unsigned lowest = 65536;
+    bool screen = false;
+
+    void Add(const TapeFile& file);
+};
+
+// A tape in parts, for a tape written file by file (the CLI's tape of every run): the loader's two
+// blocks for a tape of `contents`, which go first, and the two blocks of one file. MakeTapeImage is
+// the loader's blocks (when there are files) and then each file's.
+std::string TapeLoaderBlocks(const TapeLoader& loader, const TapeContents& contents);
+std::string TapeFileBlocks(const TapeFile& file);
+
 // A .tap image: for each file a standard header block (type CODE, name, length, start) and a data
 // block, as the Spectrum's SAVE writes them, in the order given. With `loader`, a BASIC program goes
 // first that starts itself at line 10, sets RAMTOP one below the lowest file (the screen aside), loads

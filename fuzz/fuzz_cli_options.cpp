@@ -46,9 +46,9 @@ const char* const kSettingNames[12] = {"--columns",  "--rows",         "--keep-c
 const char* const kCodeNames[6] = {"--code-corridor", "--code-wall1", "--code-pillar",
                                    "--code-wall2",    "--code-enemy", "--code-box"};
 const std::set<std::string> kOtherValueNames = {
-    "--seed",     "--count",  "--output", "--png",  "--level-png", "--cell-size", "--scr",      "--bin",
-    "--label",    "--format", "--pack",   "--tap",  "--org",       "--usr",       "--compress", "--tmx",
-    "--from-tmx", "--search", "--where",  "--find", "--best",      "--by",        "--jobs"};
+    "--seed",    "--count",    "--output", "--png",   "--level-png", "--cell-size", "--scr", "--bin",
+    "--raw-bin", "--label",    "--format", "--pack",  "--tap",       "--org",       "--usr", "--compress",
+    "--tmx",     "--from-tmx", "--search", "--where", "--find",      "--best",      "--by",  "--jobs"};
 // Options whose value may be left out: "--name", "--name=value", or "--name value" when the next
 // argument is no option.
 const std::set<std::string> kOptionalValueNames = {"--report", "--stats"};
@@ -236,7 +236,8 @@ bool ReadKept(const Given& given, CliOptions& options) {
     if ((given.Has("--stats") || given.Has("--best")) && given.Has("--find")) return false;
     if (given.Has("--stats")) {
         // A table of facts is all it prints, so it takes no file of runs.
-        for (const char* name : {"--output", "--png", "--level-png", "--scr", "--bin", "--tmx", "--pack", "--tap"}) {
+        for (const char* name :
+             {"--output", "--png", "--level-png", "--scr", "--bin", "--raw-bin", "--tmx", "--pack", "--tap"}) {
             if (given.Has(name)) return false;
         }
         // Facts named between commas, each once or more, never seed; none named: all but seed.
@@ -340,6 +341,7 @@ std::optional<CliOptions> ExpectedOptions(const std::vector<std::string>& args) 
     options.png = path("--png");
     options.scr = path("--scr");
     options.bin = path("--bin");
+    options.rawBin = path("--raw-bin");
     options.tmx = path("--tmx");
     options.fromTmx = path("--from-tmx");
     // The level picture: 1 to 16 pixels a cell, and no cell size without it.
@@ -384,11 +386,11 @@ bool Same(const CliOptions& a, const CliOptions& b) {
     return a.settingTexts == b.settingTexts && a.codeTexts == b.codeTexts && a.randomNode == b.randomNode &&
            a.closeUnreachedHalls == b.closeUnreachedHalls && a.halfByte == b.halfByte && a.seed == b.seed &&
            a.count == b.count && a.fresh == b.fresh && a.output == b.output && a.png == b.png &&
-           a.levelPng == b.levelPng && a.levelCellPixels == b.levelCellPixels && a.bin == b.bin && a.tmx == b.tmx &&
-           a.fromTmx == b.fromTmx && a.compression == b.compression && a.report == b.report && a.label == b.label &&
-           a.format == b.format && a.objects == b.objects && a.pack == b.pack && a.tap == b.tap &&
-           a.tapeStart == b.tapeStart && a.loader == b.loader && a.viewer == b.viewer && a.usr == b.usr &&
-           a.scr == b.scr &&
+           a.levelPng == b.levelPng && a.levelCellPixels == b.levelCellPixels && a.bin == b.bin &&
+           a.rawBin == b.rawBin && a.tmx == b.tmx && a.fromTmx == b.fromTmx && a.compression == b.compression &&
+           a.report == b.report && a.label == b.label && a.format == b.format && a.objects == b.objects &&
+           a.pack == b.pack && a.tap == b.tap && a.tapeStart == b.tapeStart && a.loader == b.loader &&
+           a.viewer == b.viewer && a.usr == b.usr && a.scr == b.scr &&
            std::equal(a.code.begin(), a.code.end(), b.code.begin(), b.code.end(),
                       [](const CodeOption& x, const CodeOption& y) {
                           return x.text == y.text && x.path == y.path && x.start == y.start;
@@ -480,6 +482,7 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
                           options.levelPng,
                           options.scr,
                           options.bin,
+                          options.rawBin,
                           options.tap,
                           options.pack,
                           options.tmx};
@@ -545,6 +548,7 @@ void CheckRun(const std::vector<std::string>& args, const CliOptions& options) {
         const std::string message = err.str();
         const bool byBytes =
             (options.bin && message.starts_with("zxmaze-cli: --bin: ")) ||
+            (options.rawBin && message.starts_with("zxmaze-cli: --raw-bin: ")) ||
             (options.compression != CliOptions::Compression::None && message.starts_with("zxmaze-cli: --compress: ")) ||
             (options.format != DataFormat::Asm && message.starts_with("zxmaze-cli: --format ")) ||
             (options.label && message.starts_with("zxmaze-cli: --label: ")) ||
@@ -605,8 +609,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (parse.options && parse.options->count <= 3) {
         const CliOptions& options = *parse.options;
         bool here = StaysHere(options.output);
-        for (const auto& path : {options.png, options.levelPng, options.scr, options.bin, options.pack, options.tap,
-                                 options.tmx, options.fromTmx}) {
+        for (const auto& path : {options.png, options.levelPng, options.scr, options.bin, options.rawBin, options.pack,
+                                 options.tap, options.tmx, options.fromTmx}) {
             here = here && StaysHere(path.value_or(""));
         }
         for (const CodeOption& code : options.code) here = here && StaysHere(code.path);

@@ -19,12 +19,18 @@ namespace {
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kSignalCount = sizeof kEndingSignals / sizeof kEndingSignals[0];
 
-// A signal handler can reach nothing but globals, so the name to remove lives here, for the one
-// RemoveOnSignal there may be. The handler only reads it, and only while `armed` says it is whole.
-struct PendingRemoval {
+// A signal handler can reach nothing but globals, so the names to remove live here, one slot for
+// each RemoveOnSignal there may be at once. The handler only reads a slot, and only while its
+// `armed` says it is whole.
+struct RemovalSlot {
     volatile std::sig_atomic_t armed = 0;
     int folder = -1;
     char name[64] = {};
+    bool taken = false;  // by a living RemoveOnSignal; read and written on the writer's thread only
+};
+
+struct PendingRemoval {
+    RemovalSlot slots[kMaxPendingRemovals];
     struct sigaction previous[kSignalCount] = {};
     bool installed[kSignalCount] = {};
     int users = 0;  // how many RemoveOnSignal and RemovalHandlersKept need the handlers
@@ -35,9 +41,10 @@ PendingRemoval pending;
 // Async-signal-safe only: unlinkat, sigaction and raise. The signal is blocked while this runs,
 // so the raised one waits until the handler returns and then meets the previous action.
 void RemoveThenResignal(int signal) {
-    if (pending.armed != 0) {
-        ::unlinkat(pending.folder, pending.name, 0);
-        pending.armed = 0;
+    for (RemovalSlot& slot : pending.slots) {
+        if (slot.armed == 0) continue;
+        ::unlinkat(slot.folder, slot.name, 0);
+        slot.armed = 0;
     }
     for (int i = 0; i < kSignalCount; ++i) {
         if (kEndingSignals[i] == signal) ::sigaction(signal, &pending.previous[i], nullptr);
@@ -77,12 +84,22 @@ void Release() {
 }  // namespace
 
 RemoveOnSignal::RemoveOnSignal() {
-    pending.armed = 0;
+    for (int i = 0; i < kMaxPendingRemovals; ++i) {
+        RemovalSlot& slot = pending.slots[static_cast<std::size_t>(i)];
+        if (slot.taken) continue;
+        slot.taken = true;
+        slot.armed = 0;
+        slot_ = i;
+        break;
+    }
     Use();
 }
 
 RemoveOnSignal::~RemoveOnSignal() {
-    pending.armed = 0;
+    if (slot_ >= 0) {
+        pending.slots[static_cast<std::size_t>(slot_)].armed = 0;
+        pending.slots[static_cast<std::size_t>(slot_)].taken = false;
+    }
     Release();
 }
 
@@ -91,15 +108,19 @@ RemovalHandlersKept::RemovalHandlersKept() { Use(); }
 RemovalHandlersKept::~RemovalHandlersKept() { Release(); }
 
 void RemoveOnSignal::Arm(int folder, const char* name) {
-    pending.armed = 0;
+    if (slot_ < 0) return;
+    RemovalSlot& slot = pending.slots[static_cast<std::size_t>(slot_)];
+    slot.armed = 0;
     std::atomic_signal_fence(std::memory_order_seq_cst);
-    pending.folder = folder;
-    std::strncpy(pending.name, name, sizeof pending.name - 1);
-    pending.name[sizeof pending.name - 1] = '\0';
+    slot.folder = folder;
+    std::strncpy(slot.name, name, sizeof slot.name - 1);
+    slot.name[sizeof slot.name - 1] = '\0';
     std::atomic_signal_fence(std::memory_order_seq_cst);  // the name is whole before it is armed
-    pending.armed = 1;
+    slot.armed = 1;
 }
 
-void RemoveOnSignal::Disarm() { pending.armed = 0; }
+void RemoveOnSignal::Disarm() {
+    if (slot_ >= 0) pending.slots[static_cast<std::size_t>(slot_)].armed = 0;
+}
 
 }  // namespace zxmaze

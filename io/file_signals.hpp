@@ -11,8 +11,10 @@ void ReportFileErrorsInsteadOfSignals();
 // While one lives and is armed, the temporary file `name` in the folder open as `folder` is
 // removed when SIGINT, SIGTERM, SIGHUP or SIGQUIT arrives; the signal then does what it did before
 // (for most programs: end the process, with the signal as its status). Signals the process
-// ignores stay ignored. The writer keeps one armed while its temporary file has a name; one at a
-// time, on one thread.
+// ignores stay ignored. The writer keeps one armed while its temporary file has a name; a few may
+// live at once (the files of a call made ready together, up to kMaxPendingRemovals), on one thread.
+inline constexpr int kMaxPendingRemovals = 8;
+
 class RemoveOnSignal {
 public:
     RemoveOnSignal();
@@ -23,6 +25,9 @@ public:
     // `name` must be shorter than 64 bytes; it is copied. Arm before the name is made.
     void Arm(int folder, const char* name);
     void Disarm();
+
+private:
+    int slot_ = -1;  // its place among the pending removals; -1 when all were taken (nothing removed)
 };
 
 // While one lives, the handlers that RemoveOnSignal needs stay installed between files, so a call

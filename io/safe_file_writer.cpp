@@ -182,28 +182,33 @@ private:
     sigset_t before_{};
 };
 
-// Through the descriptor of the plain open: a regular file gets its new size reserved, then is
-// written over from the start, cut to the new length and flushed to disk, with the catchable
-// signals held meanwhile; a device, FIFO, socket or terminal is written as it is (syncing them fails
-// although the write worked). The open did not wait for a FIFO's reader; writing may.
-void WriteInPlace(FileDescriptor& file, const Bytes& bytes, bool regular) {
-    const int flags = ::fcntl(file.Get(), F_GETFL);
-    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
-    if (!regular) {
-        if (const int error = WriteSource(file.Get(), bytes)) Fail(error);
-        if (const int error = file.Close()) Fail(error);
-        return;
-    }
-    // A full disk or a file-size limit refuses the write here, with the old bytes whole. Emptying
-    // the file first would give back the space just reserved, so the new bytes are written over the
-    // old ones and the file is cut to their length afterwards.
+// A regular file written in place, in two steps. Ready: a full disk or a file-size limit refuses it
+// here, with the old bytes whole. Emptying the file first would give back the space just reserved,
+// so the new bytes are written over the old ones and the file is cut to their length afterwards,
+// flushed to disk, with the catchable signals held meanwhile.
+void ReserveInPlace(FileDescriptor& file, const Bytes& bytes) {
     if (const int error = ReserveSize(file.Get(), bytes.Size())) Fail(error);
+}
+
+void WriteOverInPlace(FileDescriptor& file, const Bytes& bytes) {
     {
         const CatchableSignalsBlocked blocked;
         if (const int error = WriteSource(file.Get(), bytes)) Fail(error);
         if (::ftruncate(file.Get(), static_cast<off_t>(bytes.Size())) != 0) Fail(errno);
         if (::fsync(file.Get()) != 0) Fail(errno);
     }
+    if (const int error = file.Close()) Fail(error);
+}
+
+// A device, FIFO, socket or terminal, written as it is (syncing them fails although the write
+// worked). The open did not wait for a FIFO's reader; writing may.
+void MakeBlocking(FileDescriptor& file) {
+    const int flags = ::fcntl(file.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(file.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) Fail(errno);
+}
+
+void WriteStream(FileDescriptor& file, const Bytes& bytes) {
+    if (const int error = WriteSource(file.Get(), bytes)) Fail(error);
     if (const int error = file.Close()) Fail(error);
 }
 
@@ -411,47 +416,83 @@ bool FindPlace(const std::string& path, const struct stat& info, Place& place) {
            there.st_dev == info.st_dev && there.st_ino == info.st_ino;
 }
 
-// --- The three ways -----------------------------------------------------------------------------
+// --- The ways, each in two steps -----------------------------------------------------------
 
-// Replaces the regular file open as `target` by a new one, when the new one can be all that the old
-// one was: one name (no other hard link to keep), same folder, owner, mode and attributes, and a
-// rename that works (a file mounted on its name answers EBUSY). False, with nothing left behind,
-// where it cannot: the caller then writes in place. Failures of the writing itself, such as a
-// full disk, are thrown, and the file is kept as it was.
-bool ReplaceKeepingIdentity(const std::string& path, int target, const struct stat& info, const Bytes& bytes) {
+enum class Way {
+    Descriptor,  // a descriptor the process holds: written on it
+    Stream,      // a device, FIFO, socket or terminal: written as it is
+    InPlace,     // a regular file that cannot be replaced: its size reserved, then written over
+    Replace,     // a regular file replaced by a temporary file beside it
+    Create,      // a new file: a temporary file named into place
+};
+
+}  // namespace
+
+// What PreparedFile made ready. The place (and its folder) outlives the temporary file made in it.
+struct PreparedFile::Plan {
+    Bytes bytes;
+    Way way = Way::Stream;
+    int descriptor = -1;  // Way::Descriptor
+    FileDescriptor file;  // the plain open: Stream, InPlace, and Replace's fallback
+    Place place;          // Replace and Create: where the temporary file goes and the name it takes
+    std::optional<TemporaryFile> temporary;
+    bool madeThroughLink = false;  // InPlace: the plain open made the file `place` names; gone unless committed
+    bool committed = false;
+
+    ~Plan();
+};
+
+// The file the plain open made through a link, never written: its name goes again, if it still
+// names that file.
+PreparedFile::Plan::~Plan() {
+    if (committed || !madeThroughLink) return;
+    struct stat made {};
+    struct stat there {};
+    if (::fstat(file.Get(), &made) == 0 &&
+        ::fstatat(place.folder.Get(), place.name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        made.st_dev == there.st_dev && made.st_ino == there.st_ino) {
+        ::unlinkat(place.folder.Get(), place.name.c_str(), 0);
+    }
+}
+
+namespace {
+
+// Makes the temporary file that is to replace the regular file open as `target`, when the new one
+// can be all that the old one was: one name (no other hard link to keep), same folder, owner, mode
+// and attributes. False, with nothing left behind, where it cannot: the file is then written in
+// place. Failures of the writing itself, such as a full disk, are thrown, and the file is kept as
+// it was.
+bool PrepareReplacement(PreparedFile::Plan& plan, const std::string& path, const struct stat& info) {
     if (info.st_nlink != 1) return false;
-    Place place;
-    if (!FindPlace(path, info, place)) return false;
-    TemporaryFile temporary;
-    if (const int error = FillTemporary(temporary, place.folder.Get(), bytes)) {
+    if (!FindPlace(path, info, plan.place)) return false;
+    plan.temporary.emplace();
+    if (const int error = FillTemporary(*plan.temporary, plan.place.folder.Get(), plan.bytes)) {
+        plan.temporary.reset();
         if (IsRefusal(error)) return false;  // the folder takes no new file
         Fail(error);
     }
-    if (!CopyIdentity(target, info, temporary.Get())) return false;
-    if (::fsync(temporary.Get()) != 0) Fail(errno);
-    if (const int error = temporary.Commit(place.name)) {
-        if (IsRefusal(error) || error == EBUSY || error == EXDEV) return false;
-        Fail(error);
+    if (!CopyIdentity(plan.file.Get(), info, plan.temporary->Get())) {
+        plan.temporary.reset();
+        return false;
     }
+    if (::fsync(plan.temporary->Get()) != 0) Fail(errno);
     return true;
 }
 
-// A file that does not exist yet appears whole or not at all.
-void CreateNew(const std::string& path, const Bytes& bytes) {
-    FileDescriptor folder(OpenFolderOf(path));
-    if (folder.Get() == -1) Fail(errno);
-    TemporaryFile temporary;
-    if (const int error = FillTemporary(temporary, folder.Get(), bytes)) Fail(error);
-    if (::fsync(temporary.Get()) != 0) Fail(errno);
-    if (const int error = temporary.Commit(NameOf(path))) Fail(error);
+// A regular file or another kind, open as `plan.file`: made ready to be written in place.
+void PrepareInPlace(PreparedFile::Plan& plan, bool regular) {
+    MakeBlocking(plan.file);
+    plan.way = regular ? Way::InPlace : Way::Stream;
+    if (regular) ReserveInPlace(plan.file, plan.bytes);
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) {
+void Prepare(PreparedFile::Plan& plan, const std::string& path) {
     if (path.empty()) Fail(ENOENT);
     // A name ending in '/' can only be a folder: refuse it as opening it for writing would.
     if (path.back() == '/') Fail(EISDIR);
     if (const auto held = HeldDescriptor(path)) {
-        WriteOnHeldDescriptor(*held, bytes);
+        plan.way = Way::Descriptor;
+        plan.descriptor = *held;
         return;
     }
     // Permission bits that grant no write refuse it, even to a user who could override them.
@@ -461,31 +502,83 @@ void WriteBytes(const std::string& path, const Bytes& bytes) {
     // The plain open, without emptying the file yet: the kernel follows the links and decides on
     // access (owner, ACLs, read-only mounts, immutable files, protected links). Not waiting for a
     // FIFO's reader: without one it fails rather than hanging the run.
-    FileDescriptor file(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (file.Get() < 0) {
+    plan.file.Reset(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (plan.file.Get() < 0) {
         if (errno != ENOENT) Fail(errno);
         struct stat link {};
         if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-            // A link to a file still to be made: the plain open creates it there.
-            file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
-            if (file.Get() < 0 || ::fstat(file.Get(), &link) != 0) Fail(errno);
-            WriteInPlace(file, bytes, S_ISREG(link.st_mode));
+            // A link to a file still to be made: the plain open creates it there, and the file is
+            // removed again should the call not come to write it.
+            plan.file.Reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666));
+            if (plan.file.Get() < 0 || ::fstat(plan.file.Get(), &link) != 0) Fail(errno);
+            plan.madeThroughLink = S_ISREG(link.st_mode) && link.st_size == 0 && FindPlace(path, link, plan.place);
+            PrepareInPlace(plan, S_ISREG(link.st_mode));
             return;
         }
-        CreateNew(path, bytes);
+        // A file that does not exist yet appears whole or not at all.
+        plan.way = Way::Create;
+        plan.place.folder.Reset(OpenFolderOf(path));
+        if (plan.place.folder.Get() == -1) Fail(errno);
+        plan.place.name = NameOf(path);
+        plan.temporary.emplace();
+        if (const int error = FillTemporary(*plan.temporary, plan.place.folder.Get(), plan.bytes)) Fail(error);
+        if (::fsync(plan.temporary->Get()) != 0) Fail(errno);
         return;
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) Fail(errno);
+    if (::fstat(plan.file.Get(), &info) != 0) Fail(errno);
     if ((info.st_mode & 0222) == 0) Fail(EACCES);
-    if (S_ISREG(info.st_mode) && ReplaceKeepingIdentity(path, file.Get(), info, bytes)) return;
-    WriteInPlace(file, bytes, S_ISREG(info.st_mode));
+    if (S_ISREG(info.st_mode) && PrepareReplacement(plan, path, info)) {
+        plan.way = Way::Replace;
+        return;
+    }
+    PrepareInPlace(plan, S_ISREG(info.st_mode));
+}
+
+void CommitPlan(PreparedFile::Plan& plan) {
+    switch (plan.way) {
+        case Way::Descriptor: WriteOnHeldDescriptor(plan.descriptor, plan.bytes); return;
+        case Way::Stream: WriteStream(plan.file, plan.bytes); return;
+        case Way::InPlace: WriteOverInPlace(plan.file, plan.bytes); return;
+        case Way::Create:
+            if (const int error = plan.temporary->Commit(plan.place.name)) Fail(error);
+            return;
+        case Way::Replace: {
+            const int error = plan.temporary->Commit(plan.place.name);
+            if (error == 0) return;
+            // A rename the folder refuses, or a file mounted on its name (EBUSY): written in place.
+            if (!IsRefusal(error) && error != EBUSY && error != EXDEV) Fail(error);
+            plan.temporary.reset();
+            PrepareInPlace(plan, true);
+            WriteOverInPlace(plan.file, plan.bytes);
+            return;
+        }
+    }
 }
 
 }  // namespace
 
-void WriteFileSafely(const std::string& path, std::string_view bytes) { WriteBytes(path, Bytes{bytes}); }
+PreparedFile::PreparedFile(const std::string& path, std::string_view bytes) : plan_(std::make_unique<Plan>()) {
+    plan_->bytes = Bytes{bytes};
+    Prepare(*plan_, path);
+}
 
-void WriteFileSafely(const std::string& path, FileSource& bytes) { WriteBytes(path, Bytes{{}, &bytes}); }
+PreparedFile::PreparedFile(const std::string& path, FileSource& bytes) : plan_(std::make_unique<Plan>()) {
+    plan_->bytes = Bytes{{}, &bytes};
+    Prepare(*plan_, path);
+}
+
+PreparedFile::~PreparedFile() = default;
+
+bool PreparedFile::Stream() const { return plan_->way == Way::Descriptor || plan_->way == Way::Stream; }
+
+void PreparedFile::Commit() {
+    plan_->committed = true;
+    CommitPlan(*plan_);
+}
+
+void WriteFileSafely(const std::string& path, std::string_view bytes) { PreparedFile(path, bytes).Commit(); }
+
+void WriteFileSafely(const std::string& path, FileSource& bytes) { PreparedFile(path, bytes).Commit(); }
 
 }  // namespace zxmaze

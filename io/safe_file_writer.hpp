@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -39,5 +40,34 @@ public:
 
 // The same, with the bytes of `bytes`.
 void WriteFileSafely(const std::string& path, FileSource& bytes);
+
+// A file written as WriteFileSafely writes it, in two steps, so that the files of one call can
+// change together: made ready, it has everything done that may fail for want of room, rights or a
+// reader (the new bytes in a temporary file beside the file, synced, with the file's owner, mode and
+// attributes; a file that is written in place opened and its new size reserved; a device or FIFO
+// opened); committed, its bytes are put in place (a rename; the writing of a file kept in place, of a
+// device, of a descriptor of the process). One that goes without Commit leaves the file as it was and
+// no temporary file. The bytes are read when made ready or when committed: they must live until then.
+class PreparedFile {
+public:
+    // Throws MazeError with the user's message when the file cannot be made ready.
+    PreparedFile(const std::string& path, std::string_view bytes);
+    PreparedFile(const std::string& path, FileSource& bytes);
+    ~PreparedFile();
+    PreparedFile(const PreparedFile&) = delete;
+    PreparedFile& operator=(const PreparedFile&) = delete;
+
+    // Whether the bytes go to a device, a pipe, a terminal or a descriptor of the process: nothing
+    // there is kept as it was, and only the writing tells whether it takes them.
+    bool Stream() const;
+
+    // Puts the bytes in place; once. Throws MazeError with the user's message.
+    void Commit();
+
+    struct Plan;  // what was made ready; the writer's own
+
+private:
+    std::unique_ptr<Plan> plan_;
+};
 
 }  // namespace zxmaze

@@ -36,7 +36,7 @@ TEST_P(CliCompress, BinDecodesToThePlainBinAndReportGivesItsSize) {
     ASSERT_EQ(RunCliIn(dir.Path(), plain).status, 0);
     std::vector<std::string> packed = GetParam().args;
     packed.insert(packed.end(), {"--seed", "31337", "--count", "2", "--bin", "packed{n}.bin", "--compress", "zx0",
-                                 "--report=json"});
+                                 "--report=json", "--raw-bin", "raw{n}.bin"});
     const CliCall call = RunCliIn(dir.Path(), packed);
     ASSERT_EQ(call.status, 0) << call.err;
 
@@ -47,6 +47,10 @@ TEST_P(CliCompress, BinDecodesToThePlainBinAndReportGivesItsSize) {
         ASSERT_TRUE(decoded.has_value()) << "run " << run;
         EXPECT_EQ(*decoded, AsBytes(ReadFile(dir.Path() / ("plain" + std::string(run) + ".bin")))) << "run " << run;
         EXPECT_LT(stream.size(), decoded->size()) << "run " << run;
+        // --raw-bin gives the same call's bytes as they are.
+        EXPECT_EQ(ReadFile(dir.Path() / ("raw" + std::string(run) + ".bin")),
+                  ReadFile(dir.Path() / ("plain" + std::string(run) + ".bin")))
+            << "run " << run;
         std::smatch size;
         ASSERT_TRUE(std::regex_search(from, call.out.cend(), size, std::regex("\"zx0\":([0-9]+)\\}")));
         EXPECT_EQ(std::stoul(size[1].str()), stream.size()) << "run " << run;
@@ -95,6 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{{"--compress", "zx0"}, "--compress needs an output to compress"},
         RefusedCase{{"--compress", "zx0", "--format", "asm", "--png", "m.png", "--objects"},
                     "--compress needs an output to compress"},
+        // --raw-bin takes the bytes uncompressed: nothing there to compress.
+        RefusedCase{{"--compress", "zx0", "--raw-bin", "r.bin"}, "--compress needs an output to compress"},
+        RefusedCase{{"--raw-bin", "r.bin", "--code-box", "x"}, "--raw-bin: --code-box 'x'"},
         RefusedCase{{"--compress", "zip", "--bin", "m.bin"}, "--compress takes zx0, not 'zip'"},
         RefusedCase{{"--compress=", "--bin", "m.bin"}, "--compress takes zx0, not ''"},
         RefusedCase{{"--compress", "zx0", "--report", "--code-box", "x"}, "--compress: --code-box 'x'"},

@@ -16,7 +16,6 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -548,32 +547,6 @@ INSTANTIATE_TEST_SUITE_P(Table, InodeFlag,
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // --- Small file systems -------------------------------------------------------------------------
-
-// A 64 KiB tmpfs for one test, where the machine allows mounting (root, outside a locked-down
-// container); detached again before its folder goes.
-class SmallDisk {
-public:
-    explicit SmallDisk(const TempDir& dir) : path_(dir.File("disk")) {
-        fs::create_directory(path_);
-        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
-        if (!mounted_) why_ = std::strerror(errno);
-    }
-    ~SmallDisk() {
-        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
-    }
-    SmallDisk(const SmallDisk&) = delete;
-    SmallDisk& operator=(const SmallDisk&) = delete;
-
-    bool Mounted() const { return mounted_; }
-    const std::string& WhyNot() const { return why_; }
-    const std::string& Path() const { return path_; }
-    bool MakeReadOnly() const { return ::mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, "size=64k") == 0; }
-
-private:
-    std::string path_;
-    bool mounted_ = false;
-    std::string why_;
-};
 
 // Default listings of about 33 KB: the first fits, the second does not. The run that fails leaves
 // neither a part of its file nor a temporary file; the earlier file is whole; and replacing that

@@ -202,6 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "--output and --pack name the same file 'labirint.txt'"},
         NamingCase{"OneTapeAsThePicture", SmallRunWith({"--png", "t.tap", "--tap", "t.tap"}),
                    "--png and --tap name the same file 't.tap'"},
+        NamingCase{"RawBytesAsTheBytes", SmallRunWith({"--bin", "m.bin", "--raw-bin", "m.bin"}),
+                   "--bin and --raw-bin name the same file 'm.bin'"},
+        // Only a device that keeps nothing may take several outputs: /dev/full refuses every write,
+        // a terminal shows what it gets, so two outputs there would be a mix.
+        NamingCase{"TwoOutputsOnAnotherDevice", SmallRunWith({"--png", "/dev/full", "--bin", "/dev/full"}),
+                   "--png and --bin name the same file '/dev/full'"},
         NamingCase{"TilesetPictureBesideTheMap", SmallRunWith({"--png", "zxmaze-tiles.png", "--tmx", "m.tmx"}),
                    "--png and --tmx (its tileset picture) name the same file 'zxmaze-tiles.png'"},
         NamingCase{"TilesetPictureByAnotherName", SmallRunWith({"--png", "d/./zxmaze-tiles.png", "--tmx", "d/m.tmx"}),
@@ -244,6 +250,21 @@ TEST(OutputNaming, NumberedNamesThatNeverMeetAreFine) {
         RunCliIn(dir.Path(), SmallRunWith({"--count", "9", "--output", "m{n}.txt", "--bin", "m1{n}.txt", "--png", "m10.txt"}));
     EXPECT_EQ(call.status, 0) << call.err;
     EXPECT_EQ(ListFolder(dir.Path()).size(), 19u);
+}
+
+// /dev/null keeps nothing, so any outputs may go there, by its name, a link or a node of its own.
+TEST(OutputNaming, EveryOutputMayGoToDevNull) {
+    TempDir devices;
+    const std::string null = DeviceNode(devices, "null", 3, "/dev/null");
+    if (null.empty()) GTEST_SKIP() << "no null device can be made or used here";
+    TempDir dir;
+    fs::create_symlink("/dev/null", dir.Path() / "link");
+    const CliCall call = RunCliIn(dir.Path(), SmallRunWith({"--count", "2", "-o", "/dev/null", "--png", null, "--bin",
+                                                            "link", "--raw-bin", "/dev/null", "--tap", "/dev/null",
+                                                            "--pack", "/dev/null", "--compress", "zx0"}));
+    EXPECT_EQ(call.status, 0) << call.err;
+    EXPECT_EQ(call.err, "");
+    EXPECT_EQ(ListFolder(dir.Path()), std::vector<std::string>{"link"});
 }
 
 // The same output of successive runs is replaced run after run, as the window replaces its listing.
