@@ -526,7 +526,8 @@ std::string ConvertKeptTexts(const CLI::App& app, const RawTexts& raw, CliOption
     }
     if (app.count("--stats") > 0) {
         // A table of facts is all it prints: a file of runs would be empty.
-        for (const char* name : {"--output", "--png", "--level-png", "--scr", "--bin", "--raw-bin", "--tmx", "--pack", "--tap"}) {
+        for (const char* name :
+             {"--output", "--png", "--level-png", "--scr", "--bin", "--raw-bin", "--tmx", "--pack", "--tap"}) {
             if (app.count(name) > 0) return std::string(name) + " cannot be given with --stats: it writes no runs";
         }
         std::array<bool, kFactCount> facts{};
