@@ -49,7 +49,7 @@ std::string Outcome(const Decision& decide) {
         const std::optional<bool> decided = decide();
         return decided ? (*decided ? "1" : "0") : "?";
     } catch (const MazeError& error) {
-        const std::string message = error.what();
+        const std::string message = error.Message();
         return message.substr(0, message.find(" with seed "));
     }
 }
@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         filter = FactFilter::Parse(text);
     } catch (const MazeError& error) {
-        fuzz::CheckWhere(error.what(), size);
+        fuzz::CheckWhere(error.Message(), size);
         return 0;
     }
     const std::string final = fuzz::Outcome([&] { return filter.Decide(facts, FactStage::Diameter); });
@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (FactFilter::Parse("(" + text + ")").Accepts(facts) != accepted) std::abort();
         if (FactFilter::Parse("!(" + text + ")").Accepts(facts) == accepted) std::abort();
     } catch (const MazeError& error) {
-        if (std::string(error.what()).find("nesting deeper than") == std::string::npos) std::abort();
+        if (error.Message().find("nesting deeper than") == std::string::npos) std::abort();
     }
     return 0;
 }

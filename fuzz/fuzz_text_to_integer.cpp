@@ -51,7 +51,7 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
     try {
         ReadSettings(host, settings);
     } catch (const MazeError& error) {
-        message = error.what();
+        message = error.Message();
         // The full stop is added after a last character above '.', which every whole message has.
         const bool stop = !message.empty() && static_cast<unsigned char>(message.back()) > '.';
         Check(error.DisplayText() == message + (stop ? "." : ""), "the shown message and its full stop");
@@ -59,13 +59,12 @@ void CheckIntake(SettingField field, const std::string& text, std::optional<std:
 
     const bool isSize = field == SettingField::Columns || field == SettingField::Rows;
     const bool refused = !expected || (isSize && !IsMazeSize(*expected));
-    // A message is a C string: a text with a NUL in it (which neither a window field nor a
-    // command-line argument can hold) is quoted up to the NUL.
-    const auto shown = [](const std::string& full) { return full.substr(0, full.find('\0')); };
+    // A message keeps its length, so a text with a NUL in it (which neither a window field nor a
+    // command-line argument can hold, but a map's text or a page's field may) is quoted whole.
     if (!expected) {
-        Check(message == shown(NotAnIntegerMessage(text)), "refused text, got message '" + message + "'");
+        Check(message == NotAnIntegerMessage(text), "refused text, got message '" + message + "'");
     } else if (refused) {
-        Check(message == shown(OutOfRangeMessage(text, field == SettingField::Columns)),
+        Check(message == OutOfRangeMessage(text, field == SettingField::Columns),
               "out of range, got '" + message + "'");
     } else {
         Check(message.empty(), "accepted text refused: '" + message + "'");
