@@ -6,10 +6,12 @@
 #include <charconv>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 #include "cli/cli_help.hpp"
 #include "cli/message_text.hpp"
 #include "core/maze_error.hpp"
+#include "core/nearest_name.hpp"
 #include "export/data_label.hpp"
 #include "preview/level_pixels.hpp"
 
@@ -61,6 +63,19 @@ struct OptionKinds {
 
     static bool Has(const std::vector<std::string>& names, const std::string& name) {
         return std::find(names.begin(), names.end(), name) != names.end();
+    }
+    // An argument that names one of the options: a short name alone ("-o"), or a long name alone or
+    // with its value attached ("--png", "--png=x").
+    bool IsOption(const std::string& arg) const {
+        const std::string longForm = LongName(arg);
+        const std::string name = longForm.substr(0, longForm.find('='));
+        return Has(withValue, name) || Has(optionalValue, name) || Has(flags, name);
+    }
+    std::vector<std::string_view> LongNames() const {
+        std::vector<std::string_view> names(withValue.begin(), withValue.end());
+        names.insert(names.end(), optionalValue.begin(), optionalValue.end());
+        names.insert(names.end(), flags.begin(), flags.end());
+        return names;
     }
     // The long name of a short option given alone ("-o"), else `arg` as it is.
     std::string LongName(const std::string& arg) const {
@@ -115,7 +130,8 @@ const char* const kHelpFooter =
     "Setting values are read as the window reads its fields: whole numbers kept in\n"
     "8 bits (the halls in 16), so 256 reads as 0; a size outside 2-128 is refused.\n"
     "Both --name value and --name=value work, also for values that start with - or\n"
-    "are empty; PATH - is standard output.\n"
+    "are empty (a value that is an option's name only as --name=value); PATH - is\n"
+    "standard output.\n"
     "\n"
     "Facts (--report's, by their JSON names; --where compares them):\n"
     "  seed                 the run's seed\n"
@@ -326,12 +342,25 @@ const std::string kEmptyValue(1, '\0');
 
 std::string Unwrap(const std::string& value) { return value == kEmptyValue ? std::string() : value; }
 
+// An argument that starts as an option does but names none, with the option most likely meant.
+std::string UnknownOption(const std::string& arg, const OptionKinds& kinds) {
+    const std::string name = arg.substr(0, arg.find('='));
+    std::string message = "unknown option '" + ShownText(name) + "'";
+    if (const auto nearest = NearestName(name, kinds.LongNames())) {
+        message += "; did you mean '" + std::string(*nearest) + "'?";
+    }
+    return message;
+}
+
 // The arguments as CLI11 must see them so that zxmaze-cli reads them as its users expect:
-// - the value of "--name value" is always the next argument, even when it starts with '-' or is
-//   empty: each pair is joined into "--name=value";
+// - the value of "--name value" is the next argument, even when it starts with '-' or is empty:
+//   each pair is joined into "--name=value"; but when the next argument is one of the options (as
+//   in "--where -o x") or there is none, the value is missing, and that is said ("--where=-o" still
+//   gives that text);
 // - "--name=" with nothing after it is an empty value, also for "--report=", whose value CLI11
 //   would otherwise take from the next argument;
-// - a flag written with a value ("--half-byte=1") is refused here, as CLI11 would take it;
+// - a flag written with a value ("--half-byte=1", "--help=x", "-h=x") is refused here, as CLI11
+//   would take it, and so is "-halls", which CLI11 would take as -h;
 // - "--" is refused: CLI11 would take it as the end of the options and accept it with nothing
 //   after it, but it is no option of ours;
 // - a short option given alone ("-o") takes the next argument as a long one does (attached, as in
@@ -349,12 +378,27 @@ std::optional<std::vector<std::string>> PrepareForCli11(const std::vector<std::s
             error = "the flag " + name + " takes no value";
             return std::nullopt;
         }
+        // CLI11 would read "-h=x" and "-halls" as the flag -h and more; neither is a call for help.
+        for (const std::string shortFlag : {"-h", "-V"}) {
+            if (arg.size() > 2 && arg.starts_with(shortFlag)) {
+                error = arg[2] == '=' ? "the flag " + shortFlag + " takes no value" : UnknownOption(arg, kinds);
+                return std::nullopt;
+            }
+        }
         if (arg == "--") {
-            error = "unknown option --";
+            error = UnknownOption(arg, kinds);
             return std::nullopt;
         }
         const bool takesValue = OptionKinds::Has(kinds.withValue, name);
-        if (OptionKinds::Has(kinds.withValue, arg) && i + 1 < args.size()) {
+        if (OptionKinds::Has(kinds.withValue, arg) && (i + 1 == args.size() || kinds.IsOption(args[i + 1]))) {
+            error = args[i] + " is missing its value";
+            if (i + 1 < args.size()) {
+                error += ": '" + ShownText(args[i + 1]) + "' after it is an option (for that text, write " + arg + "=" +
+                         ShownText(args[i + 1]) + ")";
+            }
+            return std::nullopt;
+        }
+        if (OptionKinds::Has(kinds.withValue, arg)) {
             const std::string& value = args[++i];
             joined.push_back(arg + "=" + (value.empty() ? kEmptyValue : value));
         } else if ((takesValue || OptionKinds::Has(kinds.optionalValue, name)) && equals == arg.size() - 1) {
@@ -367,14 +411,17 @@ std::optional<std::vector<std::string>> PrepareForCli11(const std::vector<std::s
     return joined;
 }
 
-// CLI11 meets the arguments last first, so its own message lists the ones it did not expect
-// backwards; its list of what remained is in the order given, as the user can find them.
-std::string UnexpectedArguments(const std::vector<std::string>& extras) {
-    std::string message = "The following argument";
-    message += extras.size() == 1 ? " was" : "s were";
-    message += " not expected:";
-    for (const auto& extra : extras) message += " " + ShownText(extra);
-    return message;
+// What CLI11 did not take, in the program's words (its list of what remained is in the order given,
+// as the user can find them): the first unknown option, else the arguments that belong to no option.
+std::string UnexpectedArguments(const std::vector<std::string>& extras, const OptionKinds& kinds) {
+    for (const std::string& extra : extras) {
+        if (extra.size() >= 2 && extra[0] == '-') return UnknownOption(extra, kinds);
+    }
+    std::string message = extras.size() == 1 ? "unexpected argument" : "unexpected arguments";
+    for (std::size_t i = 0; i < extras.size(); ++i) {
+        message += (i == 0 ? " '" : ", '") + ShownText(extras[i]) + "'";
+    }
+    return message + ": a value follows its option (--name value or --name=value)";
 }
 
 // --- Convert ------------------------------------------------------------------------------------
@@ -674,7 +721,10 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     CliOptions options;
     RawTexts raw;
-    const OptionKinds kinds = DeclareOptions(app, options, raw);
+    OptionKinds kinds = DeclareOptions(app, options, raw);
+    // Help and version are flags too: "--help=foo" is refused, not taken as a call for help.
+    kinds.flags.insert(kinds.flags.end(), {"--help", "--version"});
+    kinds.shortNames.insert(kinds.shortNames.end(), {{"-h", "--help"}, {"-V", "--version"}});
 
     std::string error;
     auto prepared = PrepareForCli11(args, kinds, error);
@@ -686,7 +736,7 @@ CliParse ParseCliArguments(const std::vector<std::string>& args) {
     } catch (const CLI::CallForVersion&) {
         return {std::nullopt, version + "\n", 0};
     } catch (const CLI::ExtrasError&) {
-        return UsageError(UnexpectedArguments(app.remaining()));
+        return UsageError(UnexpectedArguments(app.remaining(), kinds));
     } catch (const CLI::ParseError& parseError) {
         return UsageError(parseError.what());
     }

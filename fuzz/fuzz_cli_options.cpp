@@ -1,7 +1,7 @@
 // zxmaze-cli's arguments, one per line of the input: never a crash; a usage error is status 2 with
 // the usage hint on stderr and nothing on stdout; what the parser accepts or refuses, and the
 // options it reads, follow the option rules as read independently here ("--name value" takes the
-// next argument whatever it is, "--name=value" likewise, an optional value only when the next
+// next argument unless that is one of the options, "--name=value" any text, an optional value only when the next
 // argument is no option, the last of a repeated option wins but --code keeps each and --where is
 // refused twice, flags take no value, anything else is a usage error).
 //
@@ -78,6 +78,14 @@ bool IsValueName(const std::string& name) {
     return kOtherValueNames.count(name) > 0;
 }
 
+// An argument that names an option: a short name alone, or a long name alone or before '='.
+bool IsOptionWord(const std::string& arg) {
+    if (kShortNames.count(arg) > 0 || arg == "-h" || arg == "-V") return true;
+    const std::string name = arg.substr(0, arg.find('='));
+    return IsValueName(name) || name == "--code" || kOptionalValueNames.count(name) > 0 || kFlagNames.count(name) > 0 ||
+           name == "--help" || name == "--version";
+}
+
 std::optional<Fact> FactOfName(const std::string& name) {
     for (std::size_t i = 0; i < std::size(kFactNames); ++i) {
         if (name == kFactNames[i]) return static_cast<Fact>(i);
@@ -150,7 +158,7 @@ std::optional<Given> ReadArguments(const std::vector<std::string>& args) {
         const bool attached = equals != std::string::npos;
         std::string value;
         if (!attached && (name == "--code" || IsValueName(name))) {
-            if (i + 1 == args.size()) return std::nullopt;  // missing value
+            if (i + 1 == args.size() || IsOptionWord(args[i + 1])) return std::nullopt;  // missing value
             value = args[++i];
         } else if (attached && (name == "--code" || IsValueName(name) || kOptionalValueNames.count(name) > 0)) {
             value = arg.substr(equals + 1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/maze_error.hpp"
+#include "core/nearest_name.hpp"
 
 namespace zxmaze {
 namespace {
@@ -35,43 +36,9 @@ std::string FactList() {
     return list;
 }
 
-// How far apart two names are: the fewest letters added, removed, changed or swapped with the next
-// to make one the other, letters compared without case.
-std::size_t Distance(std::string_view a, std::string_view b) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-    for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-    for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t change = lower(a[i - 1]) == lower(b[j - 1]) ? 0 : 1;
-            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + change});
-            if (i > 1 && j > 1 && lower(a[i - 1]) == lower(b[j - 2]) && lower(a[i - 2]) == lower(b[j - 1])) {
-                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-            }
-        }
-    }
-    return d[a.size()][b.size()];
-}
-
-// The fact a misspelt name most likely means: the nearest, if it is at most two letters away or a
-// third of the longer name (the first in the list on a tie), else nothing.
-std::optional<std::string_view> NearestFact(std::string_view name) {
-    std::optional<std::string_view> nearest;
-    std::size_t best = SIZE_MAX;
-    for (const std::string_view fact : kFactNames) {
-        const std::size_t distance = Distance(name, fact);
-        if (distance < best && distance <= std::max<std::size_t>(2, std::max(name.size(), fact.size()) / 3)) {
-            best = distance;
-            nearest = fact;
-        }
-    }
-    return nearest;
-}
-
 // What follows "unknown fact 'NAME'": the fact it most likely means, and the list of them.
 std::string UnknownFactHint(std::string_view name) {
-    const auto nearest = NearestFact(name);
+    const auto nearest = NearestName(name, kFactNames);
     return (nearest ? "; did you mean '" + std::string(*nearest) + "'? The" : "; the") + " facts are " + FactList();
 }
 

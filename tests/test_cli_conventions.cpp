@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "cli/cli_options.hpp"
+#include "support/cli_call.hpp"
+#include "support/temp_dir.hpp"
 #include "report/fact_filter.hpp"
 
 namespace zxmaze {
@@ -206,6 +209,73 @@ TEST(CliShortOptions, ReadAsTheirLongNames) {
     EXPECT_FALSE(version.options.has_value());
     // A short option without its value is a usage error, as a long one is.
     for (const char* name : {"-o", "-s", "-n"}) EXPECT_EQ(ParseCliArguments({name}).status, 2) << name;
+}
+
+
+// Usage errors in the program's own words, one line naming what went wrong and the hint after it:
+// an unknown option with the one most likely meant, a value missing before the next option, a flag
+// given a value, help included. Each exits 2 with nothing on stdout and nothing written.
+struct UsageCase {
+    const char* name;
+    testing::Args args;
+    const char* message;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class CliUsage : public ::testing::TestWithParam<UsageCase> {};
+
+TEST_P(CliUsage, SaysWhatIsWrongInTheProgramsStyle) {
+    const testing::TempDir dir;
+    const testing::CliCall call = testing::RunCliIn(dir.Path(), GetParam().args);
+    EXPECT_EQ(call.status, 2);
+    EXPECT_EQ(call.out, "");
+    EXPECT_EQ(call.err, "zxmaze-cli: " + std::string(GetParam().message) + "\nRun with --help for the options.\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CliUsage,
+    ::testing::Values(
+        UsageCase{"UnknownOptionWithTheNearest", {"--colums", "10"}, "unknown option '--colums'; did you mean '--columns'?"},
+        UsageCase{"UnknownOptionWithItsValueAttached", {"--seed", "1", "--hals=3"},
+                  "unknown option '--hals'; did you mean '--halls'?"},
+        UsageCase{"SingleDashLongName", {"-rows", "9"}, "unknown option '-rows'; did you mean '--rows'?"},
+        UsageCase{"SingleDashNameStartingAsTheHelpFlag", {"-halls", "3"}, "unknown option '-halls'; did you mean '--halls'?"},
+        UsageCase{"UnknownOptionNothingNear", {"--frobnicate"}, "unknown option '--frobnicate'"},
+        UsageCase{"FirstUnknownOptionAmongOthers", {"stray", "--pgn", "m.png", "--colour"},
+                  "unknown option '--pgn'; did you mean '--png'?"},
+        UsageCase{"ArgumentOfNoOption", {"--seed", "1", "maze.txt"},
+                  "unexpected argument 'maze.txt': a value follows its option (--name value or --name=value)"},
+        UsageCase{"DoubleDash", {"--"}, "unknown option '--'"},
+        UsageCase{"ValueMissingBeforeAShortOption", {"--search", "9", "--where", "-o", "x"},
+                  "--where is missing its value: '-o' after it is an option (for that text, write --where=-o)"},
+        UsageCase{"ValueMissingBeforeAnOptionWithItsValue", {"--png", "--bin=m.bin"},
+                  "--png is missing its value: '--bin=m.bin' after it is an option (for that text, write "
+                  "--png=--bin=m.bin)"},
+        UsageCase{"ShortOptionValueMissingBeforeAFlag", {"-o", "--half-byte"},
+                  "-o is missing its value: '--half-byte' after it is an option (for that text, write "
+                  "--output=--half-byte)"},
+        UsageCase{"ValueMissingBeforeHelp", {"--seed", "-h"},
+                  "--seed is missing its value: '-h' after it is an option (for that text, write --seed=-h)"},
+        UsageCase{"ValueMissingAtTheEnd", {"--columns", "10", "--rows"}, "--rows is missing its value"},
+        UsageCase{"HelpWithAValue", {"--help=foo"}, "the flag --help takes no value"},
+        UsageCase{"ShortHelpWithAValue", {"-h=foo"}, "the flag -h takes no value"},
+        UsageCase{"VersionWithAValue", {"--version=2"}, "the flag --version takes no value"},
+        UsageCase{"FlagWithAValue", {"--half-byte=1"}, "the flag --half-byte takes no value"}),
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+// A value that starts with a dash but names no option is still the value, as is any text after
+// "--name=", so a code text or a file name may look like an option.
+TEST(CliUsage, ValuesThatLookLikeOptionsStillWork) {
+    const CliParse dashed = ParseCliArguments({"--code-box", "-x", "--output=--png", "--where=-1 < loops", "--search", "1"});
+    ASSERT_TRUE(dashed.options.has_value()) << dashed.text;
+    EXPECT_EQ(dashed.options->codeTexts[IndexOf(CodeField::Box)], "-x");
+    EXPECT_EQ(dashed.options->output, "--png");
+    const CliParse negative = ParseCliArguments({"--halls", "-1", "-o", "-"});
+    ASSERT_TRUE(negative.options.has_value()) << negative.text;
+    EXPECT_EQ(negative.options->settingTexts[IndexOf(SettingField::HallCount)], "-1");
+    EXPECT_EQ(negative.options->output, "-");
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ TEST_P(DoubleDash, IsAUsageError) {
     const CliCall call = RunCliIn(dir.Path(), GetParam().args);
     EXPECT_EQ(call.status, 2);
     EXPECT_EQ(call.out, "");
-    EXPECT_EQ(call.err, "zxmaze-cli: unknown option --\nRun with --help for the options.\n");
+    EXPECT_EQ(call.err, "zxmaze-cli: unknown option '--'\nRun with --help for the options.\n");
     EXPECT_TRUE(ListFolder(dir.Path()).empty());
 }
 

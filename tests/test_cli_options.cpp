@@ -220,14 +220,19 @@ TEST(Values, BothFormsAndValuesStartingWithADash) {
     EXPECT_EQ(with({"--halls=-1"}), halls255);
     EXPECT_EQ(with({"--halls=$FFFF"}), halls255);
 
+    const std::string hint = "\nRun with --help for the options.\n";
     const std::string empty = "status 1: zxmaze-cli: --halls: '' is not a valid integer value.\n";
     EXPECT_EQ(with({"--halls", ""}), empty);
     EXPECT_EQ(with({"--halls="}), empty);
-    // The next argument is the value, even when it looks like an option.
-    EXPECT_EQ(with({"--columns", "--rows"}), "status 1: zxmaze-cli: --columns: '--rows' is not a valid integer value.\n");
-    EXPECT_EQ(with({"--columns", "--help"}), "status 1: zxmaze-cli: --columns: '--help' is not a valid integer value.\n");
+    // The next argument is the value, even when it starts with a dash; one of the options there means
+    // the value is missing, and "--name=value" gives that text.
+    EXPECT_EQ(with({"--columns", "--rows"}),
+              "status 2: zxmaze-cli: --columns is missing its value: '--rows' after it is an option (for that text, "
+              "write --columns=--rows)" +
+                  hint);
+    EXPECT_EQ(with({"--columns=--help"}), "status 1: zxmaze-cli: --columns: '--help' is not a valid integer value.\n");
     EXPECT_EQ(with({"--max-hall=a=b"}), "status 1: zxmaze-cli: --max-hall: 'a=b' is not a valid integer value.\n");
-    EXPECT_NE(with({"--code-wall1", "--version"}).find("defb #0--version,#0--version,"), std::string::npos);
+    EXPECT_NE(with({"--code-wall1=--version"}).find("defb #0--version,#0--version,"), std::string::npos);
 
     const std::string dashed = with({"--code-wall1", "-x", "--code-corridor="});
     EXPECT_NE(dashed.find("defb #0-x,#0-x,"), std::string::npos);

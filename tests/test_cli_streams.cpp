@@ -476,7 +476,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"MapPathEscaped", {"--from-tmx", "m\x1b]0;x\x07.tmx"}, 1,
                     "zxmaze-cli: map 'm\\x1B]0;x\\x07.tmx': the file cannot be read: No such file or directory.\n"},
         MessageCase{"UnexpectedArgumentsInTheOrderGiven", {"c", "--seed", "1", "b", "a\x7f"}, 2,
-                    "zxmaze-cli: The following arguments were not expected: c b a\\x7F\nRun with --help for the options.\n"}),
+                    "zxmaze-cli: unexpected arguments 'c', 'b', 'a\\x7F': a value follows its option (--name value or "
+                    "--name=value)\nRun with --help for the options.\n"}),
     [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 // What a map holds reaches the terminal escaped, like every text from outside.
