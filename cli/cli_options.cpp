@@ -71,11 +71,13 @@ struct OptionKinds {
         const std::string name = longForm.substr(0, longForm.find('='));
         return Has(withValue, name) || Has(optionalValue, name) || Has(flags, name);
     }
-    std::vector<std::string_view> LongNames() const {
-        std::vector<std::string_view> names(withValue.begin(), withValue.end());
-        names.insert(names.end(), optionalValue.begin(), optionalValue.end());
-        names.insert(names.end(), flags.begin(), flags.end());
-        return names;
+    // The long names without their "--", as a misspelt option is compared with them.
+    std::vector<std::string_view> LongWords() const {
+        std::vector<std::string_view> words;
+        for (const auto* names : {&withValue, &optionalValue, &flags}) {
+            for (const std::string& name : *names) words.push_back(std::string_view(name).substr(2));
+        }
+        return words;
     }
     // The long name of a short option given alone ("-o"), else `arg` as it is.
     std::string LongName(const std::string& arg) const {
@@ -343,11 +345,16 @@ const std::string kEmptyValue(1, '\0');
 std::string Unwrap(const std::string& value) { return value == kEmptyValue ? std::string() : value; }
 
 // An argument that starts as an option does but names none, with the option most likely meant.
+// The words are compared without their dashes ("-rows" means --rows), and only a near one is named:
+// one letter off, or a third of the longer word, so "--" or "--x" suggest nothing.
 std::string UnknownOption(const std::string& arg, const OptionKinds& kinds) {
     const std::string name = arg.substr(0, arg.find('='));
     std::string message = "unknown option '" + ShownText(name) + "'";
-    if (const auto nearest = NearestName(name, kinds.LongNames())) {
-        message += "; did you mean '" + std::string(*nearest) + "'?";
+    const std::string_view word = std::string_view(name).substr(std::min(name.find_first_not_of('-'), name.size()));
+    const auto nearest = NearestName(word, kinds.LongWords());
+    if (!word.empty() && nearest &&
+        NameDistance(word, *nearest) <= std::max<std::size_t>(1, std::max(word.size(), nearest->size()) / 3)) {
+        message += "; did you mean '--" + std::string(*nearest) + "'?";
     }
     return message;
 }

@@ -243,6 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{"SingleDashLongName", {"-rows", "9"}, "unknown option '-rows'; did you mean '--rows'?"},
         UsageCase{"SingleDashNameStartingAsTheHelpFlag", {"-halls", "3"}, "unknown option '-halls'; did you mean '--halls'?"},
         UsageCase{"UnknownOptionNothingNear", {"--frobnicate"}, "unknown option '--frobnicate'"},
+        UsageCase{"ShortWordNothingNear", {"--x"}, "unknown option '--x'"},
+        UsageCase{"TwoLettersSwapped", {"--pgn", "m.png"}, "unknown option '--pgn'; did you mean '--png'?"},
         UsageCase{"FirstUnknownOptionAmongOthers", {"stray", "--pgn", "m.png", "--colour"},
                   "unknown option '--pgn'; did you mean '--png'?"},
         UsageCase{"ArgumentOfNoOption", {"--seed", "1", "maze.txt"},
