@@ -4,8 +4,8 @@
 // own. A command succeeds (status 0) unless the output shown after it starts with a message of
 // zxmaze-cli's, in which case it must be refused (status 1 or 2). The lines shown after a command as
 // "# text" are its output (stdout and stderr together), line by line from the first: "..." within a
-// line stands for any text, a line of "..." alone for any number of lines, and lines after the last
-// one shown are left unchecked. A block whose commands set up the machine or build the project
+// line stands for any text, a line of "..." alone (or "... " and a remark, "... eight more") for any
+// number of lines, and lines after the last one shown are left unchecked. A block whose commands set up the machine or build the project
 // (tools/test, apt-get, cmake) is marked by the line <!-- not run: why --> just before it.
 #include <gtest/gtest.h>
 
@@ -82,7 +82,8 @@ std::vector<ShownCommand> CommandsOf(const fs::path& page, const std::string& na
 std::regex ShownPattern(const std::vector<std::string>& shown) {
     std::string pattern;
     for (const std::string& line : shown) {
-        if (line.find_first_not_of(' ') != std::string::npos && line.substr(line.find_first_not_of(' ')) == "...") {
+        const std::string text = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+        if (text == "..." || text.starts_with("... ")) {
             pattern += "(?:[^\\n]*\\n)*?";
             continue;
         }
@@ -205,6 +206,8 @@ TEST(DocumentedOutput, IsReadLineByLine) {
         {{"x: ... is (a) [b] $c ...?"}, "x: 'q' is a [b] $c 'r'?\n", false},
         {{"...defb #080,#001,..."}, "\tdefb #080,#001,#000\n", true},
         {{"no newline"}, "no newline", true},
+        {{"seed 1: x", "... two more", "end"}, "seed 1: x\nseed 2: y\nseed 3: z\nend\n", true},
+        {{"seed 1: x", "... two more", "end"}, "seed 1: x\nseed 2: y\nseed 3: z\n", false},
         {{"LEVEL1_SIZE equ 8192", "level1:"}, "LEVEL1_SIZE equ 8192\r\nlevel1:\r\n", true},
     };
     for (const Case& c : cases) EXPECT_EQ(OutputMatches(c.shown, c.output), c.matches) << c.output;
