@@ -14,12 +14,15 @@ const page = {
   engine: null,
   fields: [],           // the settings table's fields: {key, caption, defaultText, editName, group}
   palette: null,        // RGB of each element code
+  cellColours: null,    // the palette as canvas pixels (RGBA words in memory order), by element code
+  pictureImage: null,   // the picture's pixels, painted again by each run
   lastSeed: null,       // the seed of the last good run
   seedTyped: false,     // whether the seed field was typed into since the last run
   playback: null,       // a step-by-step run being shown
   search: null,         // the search worker while it runs
 };
 window.zxmazePage = page;
+page.paintCells = (cells) => paintCells(cells);  // for bench/web, which times a run with its painting
 
 function fieldInput(key) {
   return document.querySelector(`.field[data-key="${key}"] input`);
@@ -99,6 +102,42 @@ function showPixels(rgb, canvas = $("Image1")) {
   context.putImageData(image, 0, 0);
 }
 
+// The maze's picture from its element codes (128 x 128, rows from the top): each cell a 4 x 4 block of
+// its colour, the rest of the 600 x 600 picture white, the pixels zxmaze-cli's picture has. The engine
+// hands over 16 KB of codes a run instead of the 1 MB picture, and painting them here costs less than
+// that copy did. One ImageData serves every run: a fresh 1.4 MB one a run costs more than the painting.
+function paintCells(cells, canvas = $("Image1")) {
+  const SIZE = 600, CELLS = 128, BLOCK = 4;
+  if (!page.pictureImage) page.pictureImage = new ImageData(SIZE, SIZE);
+  const image = page.pictureImage;
+  // Int32, not Uint32: colours with the top bit set would not be small integers.
+  const words = new Int32Array(image.data.buffer);
+  words.fill(-1);  // white, whatever the byte order
+  const colours = page.cellColours;
+  for (let y = 0, cell = 0; y < CELLS; ++y) {
+    const row = y * BLOCK * SIZE;
+    for (let at = row, end = row + CELLS * BLOCK; at < end; at += BLOCK) {
+      const colour = colours[cells[cell++]];
+      for (let line = at; line < at + BLOCK * SIZE; line += SIZE) {
+        words[line] = colour;
+        words[line + 1] = colour;
+        words[line + 2] = colour;
+        words[line + 3] = colour;
+      }
+    }
+  }
+  canvas.getContext("2d").putImageData(image, 0, 0);
+}
+
+function cellColoursOf(palette) {
+  const rgba = new Uint8Array(256 * 4);
+  for (let code = 0; code < 256; ++code) {
+    rgba.set(palette.subarray(code * 3, code * 3 + 3), code * 4);
+    rgba[code * 4 + 3] = 255;
+  }
+  return new Int32Array(rgba.buffer);
+}
+
 // --- A run ----------------------------------------------------------------------------------------
 
 function randomSeed() {
@@ -132,7 +171,7 @@ function generate(seed) {
     startPlayback(run);
   } else {
     $("Label7").textContent = run.status;
-    showPixels(run.pixels);
+    paintCells(run.cells);
   }
   return run;
 }
@@ -180,7 +219,7 @@ function finishPlayback() {
   cancelAnimationFrame(state.frame);
   page.playback = null;
   $("Label7").textContent = state.run.status;
-  showPixels(state.run.pixels);
+  paintCells(state.run.cells);
   $("Button1").disabled = false;
   $("stop-steps").hidden = true;
 }
@@ -240,17 +279,17 @@ function download(kind) {
   }
   if (kind === "listing") return offer("labirint.txt", page.lastRun.listing, "text/plain");
   // The browser's own PNG encoder: the same pixels as zxmaze-cli's PNG files, in other bytes.
-  const offerPng = (name, width, height, pixels) => {
+  const offerPng = (name, width, height, paint) => {
     const canvas = document.createElement("canvas");
     canvas.width = width;
     canvas.height = height;
-    showPixels(pixels, canvas);
+    paint(canvas);
     canvas.toBlob((blob) => offer(name, blob, "image/png"), "image/png");
   };
-  if (kind === "png") return offerPng("maze.png", 600, 600, page.lastRun.pixels);
+  if (kind === "png") return offerPng("maze.png", 600, 600, (canvas) => paintCells(page.lastRun.cells, canvas));
   if (kind === "tileset") {
     const tileset = page.module.tilesetPicture();
-    return offerPng("zxmaze-tiles.png", tileset.width, tileset.height, tileset.pixels);
+    return offerPng("zxmaze-tiles.png", tileset.width, tileset.height, (canvas) => showPixels(tileset.pixels, canvas));
   }
   if (kind === "level-png") {
     // The level picture as zxmaze-cli --level-png draws it, encoded by the browser.
@@ -367,6 +406,7 @@ page.ready = createZxmaze().then((module) => {
   page.engine = new module.Engine();
   page.fields = module.formFields();
   page.palette = module.palette();
+  page.cellColours = cellColoursOf(page.palette);
   $("Label6").textContent = `zxmaze ${module.version()}`;
   buildForm();
   $("Button1").addEventListener("click", () => generate(runSeed()));

@@ -72,7 +72,7 @@ val Failure(const std::string& message, const std::string& option = "") {
 
 class PageEngine {
 public:
-    // {ok, status, listing, pixels, report, seed, growth} or {ok: false, error, errorOption}.
+    // {ok, status, listing, cells, seed, growth} or {ok: false, error, errorOption}.
     val Run(const val& settings, const std::string& seedText, bool stepByStep) {
         const auto seed = SeedOf(seedText);
         if (!seed) return Failure("--seed takes a number from 0 to 18446744073709551615", "--seed");
@@ -83,7 +83,7 @@ public:
         result.set("seed", seedText);
         result.set("status", run.status);
         result.set("listing", BytesOf(run.listing));
-        result.set("pixels", BytesOf(run.pixels.data(), run.pixels.size()));
+        result.set("cells", BytesOf(run.cells.data(), run.cells.size()));
         if (stepByStep) {
             val growth = val::object();
             growth.set("stepEnds", ArrayOf("Uint32Array", run.growth.stepEnds));
@@ -198,6 +198,13 @@ val TilesetPicture() {
     return picture;
 }
 
+// The benchmark's loop, timed by bench/web: the listings' bytes of `count` default runs from `firstSeed`.
+double DefaultRunListings(const std::string& firstSeed, int count) {
+    const auto seed = SeedOf(firstSeed);
+    if (!seed || count < 0) return -1;
+    return static_cast<double>(WebEngine::DefaultRunListings(*seed, count));
+}
+
 }  // namespace
 }  // namespace zxmaze
 
@@ -212,6 +219,7 @@ EMSCRIPTEN_BINDINGS(zxmaze) {
     emscripten::function("formFields", &zxmaze::FormFields);
     emscripten::function("palette", &zxmaze::Palette);
     emscripten::function("tilesetPicture", &zxmaze::TilesetPicture);
+    emscripten::function("defaultRunListings", &zxmaze::DefaultRunListings);
     emscripten::function(
         "version", +[] { return std::string(ZXMAZE_VERSION); });
 }

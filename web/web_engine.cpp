@@ -5,12 +5,12 @@
 
 #include "compress/zx0_compressor.hpp"
 #include "core/maze_error.hpp"
+#include "core/picture.hpp"
 #include "export/binary_image.hpp"
 #include "export/data_file.hpp"
 #include "export/data_label.hpp"
 #include "export/maze_data.hpp"
 #include "export/tape_image.hpp"
-#include "preview/picture_pixels.hpp"
 #include "report/fact_filter.hpp"
 #include "run/level_picture.hpp"
 #include "run/maze_run.hpp"
@@ -149,12 +149,30 @@ WebRun WebEngine::Run(const WebSettings& settings, std::uint64_t seed, bool step
     run.ok = true;
     run.status = display.Status();
     run.listing = FormatListing(next_->Grid(), size.LastX, size.LastY, input.Coding(), settings.codeTexts);
-    run.pixels = PicturePixels(next_->Preview());
+    const Picture& picture = next_->Preview();
+    run.cells.reserve(Picture::kCells * Picture::kCells);
+    for (int y = 0; y < Picture::kCells; ++y) {
+        for (int x = 0; x < Picture::kCells; ++x) run.cells.push_back(static_cast<std::uint8_t>(picture.Block(x, y)));
+    }
     std::swap(current_, next_);
     settings_ = settings;
     seed_ = seed;
     hasRun_ = true;
     return run;
+}
+
+std::size_t WebEngine::DefaultRunListings(std::uint64_t firstSeed, int count) {
+    const WebSettings settings = WebSettings::Defaults();
+    const FormInput input(settings, false);
+    RecordingDisplay display(nullptr);
+    MazeGenerator generator;
+    std::size_t bytes = 0;
+    for (int k = 0; k < count; ++k) {
+        GenerateMaze(generator, input, display, firstSeed + static_cast<std::uint64_t>(k));
+        const GeneratorSettings& size = generator.Settings();
+        bytes += FormatListing(generator.Grid(), size.LastX, size.LastY, input.Coding(), settings.codeTexts).size();
+    }
+    return bytes;
 }
 
 std::string WebEngine::Report() const {

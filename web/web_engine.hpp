@@ -41,12 +41,15 @@ struct GrowthRecord {
 // One press of "Maze generation".
 struct WebRun {
     bool ok = false;
-    std::string error;                 // the window's message, when a setting stopped the run
-    std::string errorOption;           // the setting's CLI option ("--columns"), when a setting stopped it
-    std::string status;                // "Maximal volume of nodes: N"
-    std::string listing;               // labirint.txt's bytes
-    std::vector<std::uint8_t> pixels;  // the picture's RGB pixels (preview/picture_pixels.hpp)
-    GrowthRecord growth;               // when asked for step by step
+    std::string error;        // the window's message, when a setting stopped the run
+    std::string errorOption;  // the setting's CLI option ("--columns"), when a setting stopped it
+    std::string status;       // "Maximal volume of nodes: N"
+    std::string listing;      // labirint.txt's bytes
+    // The picture's element codes, 128 x 128, rows from the top: the page paints each as a 4 x 4 block
+    // of its colour (palette) on the white 600 x 600 picture, as preview/picture_pixels.hpp does. 16 KB
+    // handed to JavaScript a run, where the finished RGB picture would be 1 MB.
+    std::vector<std::uint8_t> cells;
+    GrowthRecord growth;  // when asked for step by step
 };
 
 // A file of the last good run, as zxmaze-cli writes it for the same seed and settings.
@@ -95,6 +98,12 @@ public:
                                       const std::string& where);
     // Why `where` is no condition, or nothing.
     static std::optional<std::string> WhereProblem(const std::string& where);
+
+    // The native benchmark's loop (BM_DefaultRunListingInMemory) inside the module: `count` default
+    // runs from consecutive seeds, each listed into memory, so that the engine's own speed in a
+    // browser is measured without the page's calls. Gives the listings' bytes, used so nothing is
+    // left out by the compiler.
+    static std::size_t DefaultRunListings(std::uint64_t firstSeed, int count);
 
 private:
     std::unique_ptr<MazeGenerator> current_;  // the last good run

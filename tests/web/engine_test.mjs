@@ -82,10 +82,10 @@ test("step by step records the growth and makes the same maze", () => {
   const cells = new Map();
   for (const change of growth.changes) cells.set(change >>> 8, change & 0xff);
   // Every cell the growth painted shows, in the finished picture, its last colour or the decoration's.
+  assert.equal(watched.cells.length, 128 * 128);
   let painted = 0;
   for (const [place, code] of cells) {
-    const at = ((Math.floor(place / 128) * 4) * 600 + (place % 128) * 4) * 3;
-    const rgb = [...watched.pixels.subarray(at, at + 3)];
+    const rgb = [...palette.subarray(watched.cells[place] * 3, watched.cells[place] * 3 + 3)];
     if (rgb.join() === [...palette.subarray(code * 3, code * 3 + 3)].join()) ++painted;
   }
   assert.ok(painted > cells.size / 2, `${painted} of ${cells.size}`);
