@@ -1,9 +1,9 @@
 // zxmaze-cli's arguments, one per line of the input: never a crash; a usage error is status 2 with
 // the usage hint on stderr and nothing on stdout; what the parser accepts or refuses, and the
 // options it reads, follow the option rules as read independently here ("--name value" takes the
-// next argument unless that is one of the options, "--name=value" any text, an optional value only when the next
-// argument is no option, the last of a repeated option wins but --code keeps each and --where is
-// refused twice, flags take no value, anything else is a usage error).
+// next argument unless that is one of the options, "--name=value" any text, an optional value only
+// when the next argument is no option, the last of a repeated option wins but --code keeps each and
+// --where is refused twice, flags take no value, anything else is a usage error).
 //
 // Arguments the parser accepts are then run, in a folder of the fuzzer's own, when they stay cheap
 // and inside it (a few runs, files named without a folder, --code files made there of a few bytes):
