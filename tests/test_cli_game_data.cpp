@@ -259,7 +259,8 @@ TEST(CliGameData, CodeBlocksAreRefusedWhereTheyCannotLoad) {
         {{"--code", "game.bin"}, 2,
          "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not 'game.bin'"},
         // Each --code takes one value: an argument after it is no second file.
-        {{"--code", "game.bin@40000", "stray.bin@50000"}, 2, "The following argument was not expected: stray.bin@50000"},
+        {{"--code", "game.bin@40000", "stray.bin@50000"}, 2,
+         "unexpected argument 'stray.bin@50000': a value follows its option (--name value or --name=value)"},
         {{"--code", "@40000"}, 2, "--code takes FILE@ADDR, the file and the address it loads at (game.bin@32768), not '@40000'"},
         {{"--code", "game.bin@4OOOO"}, 2,
          "--code 'game.bin@4OOOO': the address is written 32768, 0x8000, #8000, $8000 or 8000h, not '4OOOO'"},
