@@ -178,6 +178,12 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
         kinds.flags.push_back(name);
         return app.add_flag(name, value, help)->group(group);
     };
+    // "--name" alone or "--name=value", never "--name value": the value is optional.
+    const auto optionalText = [&](const std::string& name, std::string& value, const std::string& help,
+                                  const char* shown, const char* group) {
+        kinds.optionalValue.push_back(name);
+        return app.add_option(name, value, help)->expected(0, 1)->option_text(shown)->group(group);
+    };
     for (const SettingEntry& entry : kSettingTable) {
         std::string& value = options.settingTexts[IndexOf(entry.field)];
         value = entry.defaultText;
@@ -218,15 +224,10 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "Also the bytes the listing assembles to; every code text must then be hexadecimal; {n} as for --output "
          "(default: none)",
          "PATH", "Output");
-    kinds.optionalValue.emplace_back("--report");
-    app.add_option("--report", raw.report,
-                   "After each run's line, facts about the maze (counts, regions, loops, diameter) as text, or as one "
-                   "line of JSON "
-                   "instead of the line "
-                   "(default: none; text when given alone)")
-        ->expected(0, 1)
-        ->option_text("[=text|json]")
-        ->group("Output");
+    optionalText("--report", raw.report,
+                 "After each run's line, facts about the maze (counts, regions, loops, diameter) as text, or as one "
+                 "line of JSON instead of the line (default: none; text when given alone)",
+                 "[=text|json]", "Output");
 
     text("--label", raw.label,
          "Label the data NAME, with NAME_WIDTH, NAME_HEIGHT and NAME_SIZE constants (an identifier; default: no "
@@ -315,14 +316,11 @@ OptionKinds DeclareOptions(CLI::App& app, CliOptions& options, RawTexts& raw) {
          "EXPR", "Search");
     text("--find", raw.find, "Stop a search after its first K matches in seed order (default: no limit)", "K",
          "Search");
-    kinds.optionalValue.emplace_back("--stats");
-    app.add_option("--stats", raw.stats,
-                   "Instead of the runs, print each fact's distribution over the matches: least, 10th, 50th and 90th "
-                   "percentile (nearest rank), greatest; as a table, or one JSON object with --report=json; FACTS "
-                   "a comma-separated list (default: every fact but seed)")
-        ->expected(0, 1)
-        ->option_text("[=FACTS]")
-        ->group("Search");
+    optionalText("--stats", raw.stats,
+                 "Instead of the runs, print each fact's distribution over the matches: least, 10th, 50th and 90th "
+                 "percentile (nearest rank), greatest; as a table, or one JSON object with --report=json; FACTS "
+                 "a comma-separated list (default: every fact but seed)",
+                 "[=FACTS]", "Search");
     text("--best", raw.best,
          "Keep the K matches with the largest --by values (ties: the lower seed first) and write them best first, "
          "{n} the rank (default: every match, in seed order)",
